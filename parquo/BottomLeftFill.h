@@ -1,0 +1,33 @@
+#pragma once
+
+#include "parquo/GraphicsStruct.h"
+#include "parquo/Problem.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace parquo {
+
+// Lays the pieces of `order` (piece numbers of `problem`) out on the strip, one by one,
+// each at the lowest and then leftmost candidate corner position where it fits. A piece
+// that fits nowhere goes to the left edge directly above everything placed; a piece
+// wider than the strip makes the layout infeasible: placing stops and the fitness is 0.
+// Fitness: trunc(100 * total area / (strip width * used height)), 0 when there is no
+// used area. Every number in `order` must be a piece number of `problem`.
+parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
+                                                const std::vector<std::int32_t>& order);
+
+// The fitness of the layout bottomLeftFill gives for the same arguments.
+double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order);
+
+// Whether `piece`, moved by `position`, stays within the strip's right edge and shares
+// no cell with any of the `placed` pieces. The caller's piece is not moved.
+bool fitsAt(const Problem& problem, const parquo_graphics::Polygon& piece,
+            parquo_graphics::Polygon::Point position,
+            const std::vector<parquo_graphics::Polygon>& placed);
+
+// Whether two placed pieces share at least one cell; pieces that only touch along an
+// edge do not.
+bool overlaps(const parquo_graphics::Polygon& a, const parquo_graphics::Polygon& b);
+
+}  // namespace parquo
