@@ -1,0 +1,93 @@
+#include "evo/core/Logger.h"
+
+#include "evo/core/InitError.h"
+#include "evo/core/State.h"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+namespace evo {
+
+void Logger::declareParameters(StateP state)
+{
+    const RegistryP registry = state->registry();
+    registry->declare("log.level", std::uint32_t{3}, ParamKind::UnsignedInt,
+                      "log level; valid values are 1 (minimal) to 5 (verbose) (default: 3)");
+    registry->declare("log.filename", std::string(), ParamKind::Text, "log filename (default: none)");
+    registry->declare("log.frequency", std::uint32_t{1}, ParamKind::UnsignedInt,
+                      "log only every 'frequency' generations (default: 1)");
+}
+
+bool Logger::initialize(StateP state)
+{
+    closeFile();
+    const RegistryP registry = state->registry();
+    maxLevel = registry->read<std::uint32_t>("log.level");
+    frequency = std::max(registry->read<std::uint32_t>("log.frequency"), std::uint32_t{1});
+    if (registry->isOverridden("log.filename")) {
+        const std::string fileName = registry->read<std::string>("log.filename");
+        file.open(fileName, std::ios::out | std::ios::trunc);
+        if (!file.is_open())
+            throw InitError("Error: can't open logfile (" + fileName + ")");
+        fileInUse = true;
+    }
+    linkedState = state;
+    return true;
+}
+
+bool Logger::accepts(std::int32_t level) const
+{
+    return std::int64_t{level} <= std::int64_t{maxLevel};
+}
+
+std::uint32_t Logger::threshold() const
+{
+    return maxLevel;
+}
+
+void Logger::log(std::int32_t level, std::string text)
+{
+    if (!accepts(level))
+        return;
+    const std::int32_t kept = std::clamp(level, 0, 5);
+    if (kept == 1 || currentGeneration() % frequency == 0)
+        std::cout << text << std::endl;
+    pending.push_back({kept, std::move(text)});
+}
+
+void Logger::flush(bool force)
+{
+    const std::uint32_t generation = currentGeneration();
+    if (fileInUse && (force || generation <= 1 || generation % frequency == 0)) {
+        std::string buffer;
+        for (const Log& message : pending) {
+            buffer += message.text;
+            buffer += '\n';
+        }
+        file.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    }
+    pending.clear();
+}
+
+void Logger::closeFile()
+{
+    if (file.is_open())
+        file.close();
+    fileInUse = false;
+}
+
+const std::vector<Logger::Log>& Logger::pendingMessages() const
+{
+    return pending;
+}
+
+// Before initialize links a state, and after the state is gone, messages count as part of
+// the initialisation: generation 0.
+std::uint32_t Logger::currentGeneration() const
+{
+    const StateP linked = linkedState.lock();
+    return linked ? linked->generation() : 0;
+}
+
+}  // namespace evo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace evo {
+
+class State;
+using StateP = std::shared_ptr<State>;
+
+// Collects the engine's messages. A message carries a level from 1 (errors, warnings,
+// termination notices, the best of a run) to 5 (traces of single individuals) and is
+// accepted when its level is at most the threshold. An accepted message is echoed to
+// standard output at once and kept until the run loop flushes it into the optional log
+// file at the end of the generation; the file gets one write per flush. Outside every
+// frequency-th generation only level 1 messages are echoed and a flush writes nothing,
+// but what comes before the first flush, generations 0 and 1 and a forced flush always
+// reach the file.
+//
+// Parameters:
+//   log.level      (3)     the threshold: 1 minimal to 5 verbose
+//   log.filename   (none)  the log file; written only when the parameter file sets it
+//   log.frequency  (1)     echo and write only every this many generations; 0 counts as 1
+class Logger {
+public:
+    // One accepted message awaiting the flush.
+    struct Log {
+        std::int32_t level = 0;  // clamped into 0 to 5
+        std::string text;        // unchanged; may span several lines
+    };
+
+    // Declares "log.level", "log.filename" and "log.frequency".
+    void declareParameters(StateP state);
+
+    // Takes threshold, frequency and file from the parameters and links the state whose
+    // generation number decides what is echoed and written; a file still open is closed
+    // and the log file started afresh. Throws InitError when the file cannot be opened.
+    bool initialize(StateP state);
+
+    // Whether a message of `level` would be accepted; ask before composing a costly text.
+    bool accepts(std::int32_t level) const;
+
+    // The current threshold: 3 until initialize.
+    std::uint32_t threshold() const;
+
+    // Accepts, keeps and echoes one message, or drops it when its level is above the threshold.
+    void log(std::int32_t level, std::string text);
+
+    // Writes the kept messages to the log file, when one is in use and `force` is set or
+    // the generation is 0, 1 or a multiple of the frequency, and forgets them either way.
+    void flush(bool force);
+
+    // Closes the log file; later flushes write nowhere until the next initialize.
+    void closeFile();
+
+    // The messages accepted since the last flush, in arrival order.
+    const std::vector<Log>& pendingMessages() const;
+
+private:
+    std::uint32_t currentGeneration() const;
+
+    std::vector<Log> pending;
+    std::uint32_t maxLevel = 3;
+    std::uint32_t frequency = 1;
+    bool fileInUse = false;
+    std::ofstream file;
+    // NOTE: weak, because the state owns its logger; a strong link would keep a released
+    // state alive.
+    std::weak_ptr<State> linkedState;
+};
+
+using LoggerP = std::shared_ptr<Logger>;
+
+}  // namespace evo

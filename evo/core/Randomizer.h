@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace evo {
+
+class State;
+using StateP = std::shared_ptr<State>;
+
+// The source of every random decision of the engine. Draw only through it, so a fixed seed
+// repeats a run and tests can script the draws. Each draw consumes exactly one raw number.
+class Randomizer {
+public:
+    virtual ~Randomizer() = default;
+
+    // An index from 0 to n - 1 for n >= 1.
+    virtual std::int32_t uniformIndex(std::int32_t n) = 0;
+
+    // An integer from low to high, both included, for low <= high.
+    virtual std::int32_t uniformInt(std::int32_t low, std::int32_t high) = 0;
+
+    // A real from 0 to 1, both included.
+    virtual double uniformReal() = 0;
+
+    // Declares the source's parameters before the parameter file is read.
+    virtual void declareParameters(StateP) {}
+
+    // Prepares the source from its parameters; true when it can be used.
+    virtual bool initialize(StateP) { return true; }
+};
+
+using RandomizerP = std::shared_ptr<Randomizer>;
+
+}  // namespace evo
