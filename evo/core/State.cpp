@@ -1,6 +1,10 @@
 #include "evo/core/State.h"
 
 #include "evo/core/SimpleRandomizer.h"
+#include "evo/genotype/Crossover.h"
+#include "evo/genotype/Genotype.h"
+#include "evo/genotype/Mutation.h"
+#include "evo/permutation/Permutation.h"
 
 #include <iostream>
 #include <utility>
@@ -11,8 +15,11 @@ State::State()
     : randomSource(std::make_shared<SimpleRandomizer>(0)),
       parameters(std::make_shared<Registry>()),
       engineLogger(std::make_shared<Logger>()),
-      evolutionContext(std::make_shared<EvolutionContext>())
+      evolutionContext(std::make_shared<EvolutionContext>()),
+      crossoverDispatch(std::make_shared<Crossover>()),
+      mutationDispatch(std::make_shared<Mutation>())
 {
+    addGenotype(std::make_shared<Permutation::Permutation>());
 }
 
 RegistryP State::registry() const
@@ -35,6 +42,21 @@ EvolutionContextP State::context() const
     return evolutionContext;
 }
 
+void State::setRandomizer(RandomizerP randomizer)
+{
+    randomSource = std::move(randomizer);
+}
+
+CrossoverP State::crossover() const
+{
+    return crossoverDispatch;
+}
+
+MutationP State::mutation() const
+{
+    return mutationDispatch;
+}
+
 std::uint32_t State::generation() const
 {
     return evolutionContext->generation;
@@ -54,6 +76,49 @@ bool State::addUserOperator(OperatorP userOperator)
 {
     userOperators.push_back(std::move(userOperator));
     return true;
+}
+
+bool State::addGenotype(GenotypeP genotype)
+{
+    genotypeKinds[genotype->name()] = std::move(genotype);
+    return true;
+}
+
+GenotypeP State::registeredGenotype(const std::string& name) const
+{
+    const auto found = genotypeKinds.find(name);
+    return found == genotypeKinds.end() ? nullptr : found->second;
+}
+
+std::uint32_t State::activateGenotype(const GenotypeP& genotype)
+{
+    const StateP self = sharedSelf();
+    const GenotypeP active = genotype->clone();
+    const auto index = static_cast<std::uint32_t>(activeGenotypes.size());
+    activeGenotypes.push_back(active);
+    active->setIndex(index);
+    genotype->setIndex(index);
+    active->declareParameters(self);
+
+    std::vector<CrossoverOpP> crossovers = active->crossoverOperators();
+    for (const CrossoverOpP& op : crossovers) {
+        op->genotype = active;
+        op->declareParameters(self);
+    }
+    crossoverDispatch->addOperators(std::move(crossovers));
+
+    std::vector<MutationOpP> mutations = active->mutationOperators();
+    for (const MutationOpP& op : mutations) {
+        op->genotype = active;
+        op->declareParameters(self);
+    }
+    mutationDispatch->addOperators(std::move(mutations));
+    return index;
+}
+
+const std::vector<GenotypeP>& State::genotypes() const
+{
+    return activeGenotypes;
 }
 
 void State::requestTermination()

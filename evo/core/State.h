@@ -8,10 +8,19 @@
 #include "evo/core/Registry.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace evo {
+
+class Crossover;
+class Genotype;
+class Mutation;
+using CrossoverP = std::shared_ptr<Crossover>;
+using GenotypeP = std::shared_ptr<Genotype>;
+using MutationP = std::shared_ptr<Mutation>;
 
 // The engine instance of one evolutionary search: it owns every component and is the hub
 // through which components reach the registry, the logger, the random number source and
@@ -22,13 +31,19 @@ namespace evo {
 class State : public std::enable_shared_from_this<State> {
 public:
     // Builds the components: a SimpleRandomizer seeded from the clock, an empty registry,
-    // a logger and a cleared context.
+    // a logger, a cleared context, the crossover and mutation dispatchers and the table of
+    // genotype kinds ("Permutation").
     State();
 
     RegistryP registry() const;
     LoggerP logger() const;
     RandomizerP randomizer() const;
+
+    // Replaces the random number source; tests script the draws with it.
+    void setRandomizer(RandomizerP randomizer);
     EvolutionContextP context() const;
+    CrossoverP crossover() const;
+    MutationP mutation() const;
 
     // The context's generation number.
     std::uint32_t generation() const;
@@ -41,6 +56,20 @@ public:
 
     // Adds an operator to call once per generation when its initialisation says it is active.
     bool addUserOperator(OperatorP userOperator);
+
+    // Puts a genotype kind into the table under its name, replacing one of that name.
+    bool addGenotype(GenotypeP genotype);
+
+    // The genotype kind of that name from the table; empty when there is none.
+    GenotypeP registeredGenotype(const std::string& name) const;
+
+    // Activates a copy of `genotype` at the next index (also set on `genotype`): the copy
+    // declares its parameters, and its crossover and mutation operators join the
+    // dispatchers, linked to it, and declare theirs. Returns the index.
+    std::uint32_t activateGenotype(const GenotypeP& genotype);
+
+    // The active genotypes, in index order: the templates every individual is built from.
+    const std::vector<GenotypeP>& genotypes() const;
 
     // Asks the run to stop before its next generation.
     void requestTermination();
@@ -59,9 +88,13 @@ private:
     RegistryP parameters;
     LoggerP engineLogger;
     EvolutionContextP evolutionContext;
+    CrossoverP crossoverDispatch;
+    MutationP mutationDispatch;
     EvaluateOpP evaluateOp;
     FitnessP prototype;
     IndividualP sampleIndividual;
+    std::map<std::string, GenotypeP> genotypeKinds;
+    std::vector<GenotypeP> activeGenotypes;
     std::vector<OperatorP> userOperators;
     std::uint32_t secondsElapsed = 0;
 };

@@ -1,6 +1,7 @@
 #include "evo/core/State.h"
 
 #include "evo/core/SimpleRandomizer.h"
+#include "evo/population/FitnessMax.h"
 #include "tests/support/CapturedStream.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,12 @@
 namespace evo {
 namespace {
 
-// Fitness has no definition at this layer; a prototype is only told apart by identity, so
-// a token address stands in for a fitness object.
-FitnessP fitnessToken()
-{
-    const auto owner = std::make_shared<int>(0);
-    return FitnessP(owner, reinterpret_cast<Fitness*>(owner.get()));
-}
-
 class CountingEvaluator : public EvaluateOp {
 public:
     FitnessP evaluate(IndividualP) override
     {
         ++calls;
-        return fitnessToken();
+        return std::make_shared<FitnessMax>();
     }
     int calls = 0;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+namespace evo {
+
+class Genotype;
+class State;
+using GenotypeP = std::shared_ptr<Genotype>;
+using StateP = std::shared_ptr<State>;
+
+// A mutation of one genotype kind: changes a genotype in place. Its one parameter is its
+// probability, its weight among the mutations of its genotype.
+class MutationOp {
+public:
+    // Changes `genotype`, of the operator's kind, in place.
+    virtual bool perturb(const GenotypeP& genotype) = 0;
+
+    // Reads the probability from the operator's parameter.
+    virtual bool initialize(StateP) { return true; }
+
+    // Declares the operator's parameter through its genotype.
+    virtual void declareParameters(StateP) {}
+
+    virtual ~MutationOp() = default;
+
+    // NOTE: weak, because the state owns its operators through the mutation dispatcher.
+    std::weak_ptr<State> state;
+    double probability = 0.0;
+    // The active genotype that made the operator; its parameters are declared through it.
+    GenotypeP genotype;
+};
+
+using MutationOpP = std::shared_ptr<MutationOp>;
+
+}  // namespace evo
