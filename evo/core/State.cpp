@@ -5,6 +5,9 @@
 #include "evo/genotype/Genotype.h"
 #include "evo/genotype/Mutation.h"
 #include "evo/permutation/Permutation.h"
+#include "evo/population/HallOfFame.h"
+#include "evo/population/Individual.h"
+#include "evo/population/Population.h"
 
 #include <iostream>
 #include <utility>
@@ -15,6 +18,7 @@ State::State()
     : randomSource(std::make_shared<SimpleRandomizer>(0)),
       parameters(std::make_shared<Registry>()),
       engineLogger(std::make_shared<Logger>()),
+      enginePopulation(std::make_shared<Population>()),
       evolutionContext(std::make_shared<EvolutionContext>()),
       crossoverDispatch(std::make_shared<Crossover>()),
       mutationDispatch(std::make_shared<Mutation>())
@@ -40,6 +44,16 @@ RandomizerP State::randomizer() const
 EvolutionContextP State::context() const
 {
     return evolutionContext;
+}
+
+PopulationP State::population() const
+{
+    return enginePopulation;
+}
+
+HallOfFameP State::hallOfFame() const
+{
+    return enginePopulation->hallOfFame();
 }
 
 void State::setRandomizer(RandomizerP randomizer)
@@ -137,6 +151,16 @@ FitnessP State::fitnessPrototype()
         }
     }
     return prototype;
+}
+
+void State::buildTestIndividual()
+{
+    sampleIndividual = std::make_shared<Individual>(sharedSelf());
+}
+
+IndividualP State::testIndividual() const
+{
+    return sampleIndividual;
 }
 
 StateP State::sharedSelf()

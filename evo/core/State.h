@@ -17,10 +17,14 @@ namespace evo {
 
 class Crossover;
 class Genotype;
+class HallOfFame;
 class Mutation;
+class Population;
 using CrossoverP = std::shared_ptr<Crossover>;
 using GenotypeP = std::shared_ptr<Genotype>;
+using HallOfFameP = std::shared_ptr<HallOfFame>;
 using MutationP = std::shared_ptr<Mutation>;
+using PopulationP = std::shared_ptr<Population>;
 
 // The engine instance of one evolutionary search: it owns every component and is the hub
 // through which components reach the registry, the logger, the random number source and
@@ -31,8 +35,8 @@ using MutationP = std::shared_ptr<Mutation>;
 class State : public std::enable_shared_from_this<State> {
 public:
     // Builds the components: a SimpleRandomizer seeded from the clock, an empty registry,
-    // a logger, a cleared context, the crossover and mutation dispatchers and the table of
-    // genotype kinds ("Permutation").
+    // a logger, an unbuilt population, a cleared context, the crossover and mutation
+    // dispatchers and the table of genotype kinds ("Permutation").
     State();
 
     RegistryP registry() const;
@@ -42,6 +46,10 @@ public:
     // Replaces the random number source; tests script the draws with it.
     void setRandomizer(RandomizerP randomizer);
     EvolutionContextP context() const;
+    PopulationP population() const;
+
+    // The population's hall of fame.
+    HallOfFameP hallOfFame() const;
     CrossoverP crossover() const;
     MutationP mutation() const;
 
@@ -79,6 +87,13 @@ public:
     // failure is reported on standard error and the next call tries again).
     FitnessP fitnessPrototype();
 
+    // Builds a new individual from the active genotypes and keeps it as the test individual.
+    void buildTestIndividual();
+
+    // The individual that readers of XML clone to get individuals of the right shape; empty
+    // until buildTestIndividual.
+    IndividualP testIndividual() const;
+
     // A shared reference from the ownership the state was created under; throws
     // std::bad_weak_ptr for a state that is not under shared ownership.
     StateP sharedSelf();
@@ -87,6 +102,7 @@ private:
     RandomizerP randomSource;
     RegistryP parameters;
     LoggerP engineLogger;
+    PopulationP enginePopulation;
     EvolutionContextP evolutionContext;
     CrossoverP crossoverDispatch;
     MutationP mutationDispatch;

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "evo/core/Operator.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace evo {
+
+class Individual;
+using IndividualP = std::shared_ptr<Individual>;
+
+// The fitness statistics of one deme or of the whole population: one record per
+// generation with the lowest, highest and average fitness value, the standard deviation,
+// the number of individuals, the elapsed seconds and the evaluations counted so far, plus
+// the lowest and highest value of all records. It also keeps the running evaluation count:
+// the algorithm counts every evaluation on deme 0's statistics, and the population's
+// statistics take the count over when they pool the demes. Operations that take a record
+// index read the newest record when it is left out.
+//
+// Parameter:
+//   stats.file  (none)  a file created empty when the parameter file sets it; nothing is
+//                       ever written to it
+class StatCalc : public Operator {
+public:
+    // One record as minimum, maximum, average, standard deviation, size, elapsed seconds and
+    // evaluation count, followed by the lowest and the highest value of all records.
+    using Snapshot = std::array<double, 9>;
+
+    // Does nothing: records are made by measure and adopt. Answers false.
+    bool apply(StateP state) override;
+
+    // Forgets all records and counts and keeps the state; creates or empties the
+    // "stats.file" when the parameter file set it. Throws InitError with
+    // "Error: can't open stats file (<name>)" when that file cannot be opened.
+    bool initialize(StateP state) override;
+
+    // Declares "stats.file".
+    void declareParameters(StateP state) override;
+
+    // Adds `evaluations` to the running evaluation count and returns the new count.
+    std::uint32_t countEvaluations(std::uint32_t evaluations);
+
+    // The running evaluation count.
+    std::uint32_t evaluations() const;
+
+    // Appends a record of the fitness values of `individuals`; none may lack a fitness and
+    // the list may not be empty. A single individual gets standard deviation 0. True.
+    bool measure(const std::vector<IndividualP>& individuals);
+
+    // Logs the record at level 3: its evaluation count, maximum, minimum, average and
+    // standard deviation, one per line.
+    void report(std::optional<std::uint32_t> record = std::nullopt) const;
+
+    // The record with the lowest and highest value of all records.
+    Snapshot snapshot(std::optional<std::uint32_t> record = std::nullopt) const;
+
+    // The record's lowest fitness value.
+    double minimum(std::optional<std::uint32_t> record = std::nullopt) const;
+
+    // The record's highest fitness value.
+    double maximum(std::optional<std::uint32_t> record = std::nullopt) const;
+
+    // The number of records made since initialize.
+    std::size_t recordCount() const;
+
+    // Appends a copy of the newest record of `other` and takes over its lowest and highest
+    // values of all records and its record's evaluation count as the running count.
+    void adopt(const StatCalc& other);
+
+    // Pools another deme's record into the newest record: extremes, evaluation count (which
+    // also becomes the running count), size, average and standard deviation. True.
+    bool absorb(const Snapshot& other);
+
+private:
+    std::uint32_t indexOf(std::optional<std::uint32_t> record) const;
+
+    std::uint32_t newest = 0;
+    std::vector<double> averages;
+    std::vector<double> deviations;
+    std::vector<double> maxima;
+    std::vector<double> minima;
+    std::vector<std::uint32_t> sizes;
+    std::vector<std::uint32_t> times;
+    std::vector<std::uint32_t> evaluationCounts;
+    // NOTE: weak, because the state owns the population that owns every statistics record.
+    std::weak_ptr<State> state;
+    double lowestEver = 0.0;
+    double highestEver = 0.0;
+    std::uint32_t evaluationCount = 0;
+    std::string fileName;
+    std::ofstream file;
+};
+
+using StatCalcP = std::shared_ptr<StatCalc>;
+
+}  // namespace evo
