@@ -1,5 +1,6 @@
 #include "evo/core/State.h"
 
+#include "evo/algorithms/SteadyStateTournament.h"
 #include "evo/core/SimpleRandomizer.h"
 #include "evo/genotype/Crossover.h"
 #include "evo/genotype/Genotype.h"
@@ -23,6 +24,7 @@ State::State()
       crossoverDispatch(std::make_shared<Crossover>()),
       mutationDispatch(std::make_shared<Mutation>())
 {
+    addAlgorithm(std::make_shared<SteadyStateTournament>());
     addGenotype(std::make_shared<Permutation::Permutation>());
 }
 
@@ -90,6 +92,28 @@ bool State::addUserOperator(OperatorP userOperator)
 {
     userOperators.push_back(std::move(userOperator));
     return true;
+}
+
+bool State::addAlgorithm(AlgorithmP algorithm)
+{
+    algorithms[algorithm->name()] = std::move(algorithm);
+    return true;
+}
+
+AlgorithmP State::registeredAlgorithm(const std::string& name) const
+{
+    const auto found = algorithms.find(name);
+    return found == algorithms.end() ? nullptr : found->second;
+}
+
+void State::setAlgorithm(AlgorithmP algorithm)
+{
+    activeAlgorithm = std::move(algorithm);
+}
+
+AlgorithmP State::algorithm() const
+{
+    return activeAlgorithm;
 }
 
 bool State::addGenotype(GenotypeP genotype)

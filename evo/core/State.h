@@ -15,11 +15,13 @@
 
 namespace evo {
 
+class Algorithm;
 class Crossover;
 class Genotype;
 class HallOfFame;
 class Mutation;
 class Population;
+using AlgorithmP = std::shared_ptr<Algorithm>;
 using CrossoverP = std::shared_ptr<Crossover>;
 using GenotypeP = std::shared_ptr<Genotype>;
 using HallOfFameP = std::shared_ptr<HallOfFame>;
@@ -36,7 +38,8 @@ class State : public std::enable_shared_from_this<State> {
 public:
     // Builds the components: a SimpleRandomizer seeded from the clock, an empty registry,
     // a logger, an unbuilt population, a cleared context, the crossover and mutation
-    // dispatchers and the table of genotype kinds ("Permutation").
+    // dispatchers, the table of algorithms ("SteadyStateTournament") and the table of
+    // genotype kinds ("Permutation").
     State();
 
     RegistryP registry() const;
@@ -64,6 +67,18 @@ public:
 
     // Adds an operator to call once per generation when its initialisation says it is active.
     bool addUserOperator(OperatorP userOperator);
+
+    // Puts an algorithm into the table under its name, replacing one of that name.
+    bool addAlgorithm(AlgorithmP algorithm);
+
+    // The algorithm of that name from the table; empty when there is none.
+    AlgorithmP registeredAlgorithm(const std::string& name) const;
+
+    // Makes `algorithm` the one that runs.
+    void setAlgorithm(AlgorithmP algorithm);
+
+    // The algorithm that runs; empty until one is chosen.
+    AlgorithmP algorithm() const;
 
     // Puts a genotype kind into the table under its name, replacing one of that name.
     bool addGenotype(GenotypeP genotype);
@@ -109,6 +124,8 @@ private:
     EvaluateOpP evaluateOp;
     FitnessP prototype;
     IndividualP sampleIndividual;
+    std::map<std::string, AlgorithmP> algorithms;
+    AlgorithmP activeAlgorithm;
     std::map<std::string, GenotypeP> genotypeKinds;
     std::vector<GenotypeP> activeGenotypes;
     std::vector<OperatorP> userOperators;

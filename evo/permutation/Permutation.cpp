@@ -53,9 +53,15 @@ std::vector<CrossoverOpP> Permutation::crossoverOperators() const
         std::make_shared<PermutationCrsPMX>(),
         std::make_shared<PermutationCrsPBX>(),
         std::make_shared<PermutationCrsOX>(),
+        std::make_shared<PermutationCrsCOSA>(),
+        std::make_shared<PermutationCrsCyclic>(),
+        std::make_shared<PermutationCrsCyclic2>(),
         std::make_shared<PermutationCrsOBX>(),
+        std::make_shared<PermutationCrsULX>(),
         std::make_shared<PermutationCrsOX2>(),
         std::make_shared<PermutationCrsOPX>(),
+        std::make_shared<PermutationCrsSPX>(),
+        std::make_shared<PermutationCrsDPX>(),
         std::make_shared<PermutationCrsUPMX>(),
     };
 }

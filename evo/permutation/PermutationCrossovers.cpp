@@ -1,7 +1,9 @@
 #include "evo/permutation/PermutationCrossovers.h"
 
+#include "evo/algorithms/Algorithm.h"
 #include "evo/core/Randomizer.h"
 #include "evo/core/State.h"
+#include "evo/population/Individual.h"
 
 #include <algorithm>
 #include <numeric>
@@ -228,6 +230,219 @@ void PermutationCrsOBX::mate(const Indices& p1, const Indices& p2, Indices& c, R
             ++next;
         c[q] = p1[next++];
     }
+}
+
+// ---- cycles
+
+PermutationCrsCyclic::PermutationCrsCyclic() : PermutationCrossover("crx.cyclic") {}
+
+void PermutationCrsCyclic::mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random)
+{
+    const std::size_t n = p1.size();
+    positionInP1.resize(n);
+    positionInP2.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        positionInP1[p1[k]] = static_cast<std::int32_t>(k);
+        positionInP2[p2[k]] = static_cast<std::int32_t>(k);
+    }
+    visited.assign(n, 0);
+    std::int32_t parent = random.uniformInt(0, 1);
+    std::size_t idx = 0;
+    // Positions are only ever marked visited, so the smallest free one never moves back.
+    std::size_t firstFree = 0;
+    for (;;) {
+        if (parent == 1) {
+            c[idx] = p1[idx];
+            visited[idx] = 1;
+            idx = static_cast<std::size_t>(positionInP2[c[idx]]);
+        } else {
+            c[idx] = p2[idx];
+            visited[idx] = 1;
+            idx = static_cast<std::size_t>(positionInP1[c[idx]]);
+        }
+        if (!visited[idx])
+            continue;
+        parent = 1 - parent;
+        while (firstFree < n && visited[firstFree])
+            ++firstFree;
+        if (firstFree == n)
+            return;
+        idx = firstFree;
+    }
+}
+
+PermutationCrsCyclic2::PermutationCrsCyclic2() : PermutationCrossover("crx.cyclic2") {}
+
+void PermutationCrsCyclic2::mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random)
+{
+    const std::size_t n = p1.size();
+    positionInP1.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        positionInP1[p1[k]] = static_cast<std::int32_t>(k);
+    visited.assign(n, 0);
+    auto idx = static_cast<std::size_t>(random.uniformIndex(static_cast<std::int32_t>(n)));
+    while (!visited[idx]) {
+        c[idx] = p1[idx];
+        visited[idx] = 1;
+        idx = static_cast<std::size_t>(positionInP1[p2[idx]]);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!visited[k])
+            c[k] = p2[k];
+    }
+}
+
+// ---- reversal
+
+PermutationCrsCOSA::PermutationCrsCOSA() : PermutationCrossover("crx.COSA") {}
+
+void PermutationCrsCOSA::mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random)
+{
+    const auto n = static_cast<std::int32_t>(p1.size());
+    const std::int32_t a = random.uniformIndex(n);
+    const std::int32_t b = (a + 1) % n;
+    const auto i = static_cast<std::int32_t>(std::find(p2.begin(), p2.end(), p1[a]) - p2.begin());
+    const std::int32_t v = p2[(i + 1) % n];
+    const auto j = static_cast<std::int32_t>(std::find(p1.begin(), p1.end(), v) - p1.begin());
+    if (j >= b) {
+        for (std::int32_t e = 0; e < n; ++e)
+            c[e] = e < b || e > j ? p1[e] : p1[j + b - e];
+    } else {
+        // The stretch runs from b past the end round to j.
+        for (std::int32_t e = 0; e < n; ++e)
+            c[e] = j < e && e < b ? p1[e] : p1[(j + b - e + n) % n];
+    }
+}
+
+// ---- agreement
+
+PermutationCrsULX::PermutationCrsULX() : PermutationCrossover("crx.ULX") {}
+
+void PermutationCrsULX::mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random)
+{
+    const std::size_t n = p1.size();
+    clearMarks(marked, n);
+    freePositions.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t first = p1[i];
+        const std::int32_t second = p2[i];
+        if (first == second)
+            c[i] = first;
+        else if (!marked[first] && !marked[second])
+            c[i] = random.uniformInt(0, 1) != 0 ? first : second;
+        else if (!marked[first])
+            c[i] = first;
+        else if (!marked[second])
+            c[i] = second;
+        else {
+            freePositions.push_back(static_cast<std::int32_t>(i));
+            continue;
+        }
+        marked[c[i]] = 1;
+    }
+    // NOTE: the unused values go out in increasing order, each to a position drawn from
+    // those still free, kept in their order.
+    for (std::int32_t value = 0; !freePositions.empty(); ++value) {
+        if (marked[value])
+            continue;
+        const auto slot = freePositions.begin()
+                          + random.uniformIndex(static_cast<std::int32_t>(freePositions.size()));
+        c[*slot] = value;
+        freePositions.erase(slot);
+    }
+}
+
+PermutationCrsDPX::PermutationCrsDPX() : PermutationCrossover("crx.DPX") {}
+
+void PermutationCrsDPX::mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random)
+{
+    const std::size_t n = p1.size();
+    agreed.assign(n, 0);
+    pool.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p1[i] == p2[i]) {
+            c[i] = p1[i];
+            agreed[i] = 1;
+        } else {
+            pool.push_back(p1[i]);
+        }
+    }
+    std::size_t pos = 0;
+    auto left = static_cast<std::int32_t>(pool.size());
+    // NOTE: the last value is placed without a draw.
+    while (left > 1) {
+        const std::int32_t s = random.uniformIndex(left);
+        while (agreed[pos])
+            ++pos;
+        c[pos] = pool[s];
+        --left;
+        pool[s] = pool[left];
+        ++pos;
+    }
+    if (left == 1) {
+        while (agreed[pos])
+            ++pos;
+        c[pos] = pool[0];
+    }
+}
+
+// ---- evaluated swap
+
+PermutationCrsSPX::PermutationCrsSPX() : PermutationCrossover("crx.SPX") {}
+
+bool PermutationCrsSPX::breed(const GenotypeP& parent1, const GenotypeP& parent2, const GenotypeP& child)
+{
+    // NOTE: a copy of the pointer, because the caller's may stand in the individual's own
+    // genotype list, which changes below.
+    const GenotypeP first = child;
+    auto& candidate = static_cast<Permutation&>(*first);
+    if (candidate.size < 2) {
+        candidate.indices = static_cast<const Permutation&>(*parent1).indices;
+        return true;
+    }
+    PermutationCrossover::breed(parent1, parent2, first);
+    const GenotypeP second = first->clone();
+    static_cast<Permutation&>(*second).indices = secondCandidate;
+
+    const StateP owner = state.lock();
+    const IndividualP individual = owner->context()->child;
+    const AlgorithmP algorithm = owner->algorithm();
+    const std::uint32_t k = first->index();
+    algorithm->evaluateIndividual(individual);
+    const FitnessP firstFitness = individual->fitness;
+    individual->genotypes[k] = second;
+    firstFitness->markStale();
+    algorithm->evaluateIndividual(individual);
+    if (firstFitness->outranks(*individual->fitness)) {
+        individual->genotypes[k] = first;
+        individual->fitness = firstFitness;
+    }
+    return true;
+}
+
+void PermutationCrsSPX::mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random)
+{
+    const auto n = static_cast<std::int32_t>(c.size());
+    std::int32_t a = random.uniformIndex(n);
+    std::int32_t b = random.uniformIndex(n);
+    if (a == b) {
+        if (a == 0)
+            b = 1;
+        else
+            a = a - 1;
+    } else if (b < a) {
+        std::swap(a, b);
+    }
+    const std::int32_t va = p1[a];
+    const std::int32_t vb = p1[b];
+    c = p1;
+    c[a] = vb;
+    c[b] = va;
+    secondCandidate = p2;
+    const auto aInP2 = std::find(p2.begin(), p2.end(), va) - p2.begin();
+    const auto bInP2 = std::find(p2.begin(), p2.end(), vb) - p2.begin();
+    secondCandidate[aInP2] = vb;
+    secondCandidate[bInP2] = va;
 }
 
 }  // namespace Permutation

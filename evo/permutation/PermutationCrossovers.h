@@ -20,7 +20,7 @@ using Indices = std::vector<std::int32_t>;
 // parents must be permutations of one size; the child is neither of them.
 class PermutationCrossover : public CrossoverOp {
 public:
-    bool breed(const GenotypeP& parent1, const GenotypeP& parent2, const GenotypeP& child) final;
+    bool breed(const GenotypeP& parent1, const GenotypeP& parent2, const GenotypeP& child) override;
     bool initialize(StateP state) final;
     void declareParameters(StateP state) final;
 
@@ -114,6 +114,91 @@ public:
 
 private:
     void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) override;
+};
+
+// ---- cycles
+
+// Cycle crossover (Oliver, Smith and Holland 1987): each position takes its value from
+// the parent its cycle is assigned to; the cycle through position 0 goes to a random
+// parent, each later cycle, started at the smallest free position, to the other parent.
+class PermutationCrsCyclic : public PermutationCrossover {
+public:
+    PermutationCrsCyclic();
+
+private:
+    void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) override;
+    Indices positionInP1;
+    Indices positionInP2;
+    std::vector<char> visited;
+};
+
+// Cycle crossover (Oliver, Smith and Holland 1987) with a single cycle: the cycle through
+// a random position from p1, every other position from p2.
+class PermutationCrsCyclic2 : public PermutationCrossover {
+public:
+    PermutationCrsCyclic2();
+
+private:
+    void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) override;
+    Indices positionInP1;
+    std::vector<char> visited;
+};
+
+// ---- reversal
+
+// The crossover of cooperative simulated annealing (Wendt and Koenig 1997): p1 with the
+// stretch after a random value reversed, cyclically, so that the value that follows it in
+// p2 comes to follow it in the child too.
+class PermutationCrsCOSA : public PermutationCrossover {
+public:
+    PermutationCrsCOSA();
+
+private:
+    void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) override;
+};
+
+// ---- agreement
+
+// Uniform like crossover (Tate and Smith 1995): a value both parents hold at a position
+// stays there; elsewhere a random parent's value when both are still free, the free one
+// otherwise; positions left without a value get the unused values, in increasing order,
+// at random.
+class PermutationCrsULX : public PermutationCrossover {
+public:
+    PermutationCrsULX();
+
+private:
+    void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) override;
+    Indices freePositions;
+};
+
+// Distance preserving crossover (Freisleben and Merz 1996): a value both parents hold at
+// a position stays there; the other values of p1 are shuffled into the other positions.
+class PermutationCrsDPX : public PermutationCrossover {
+public:
+    PermutationCrsDPX();
+
+private:
+    void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) override;
+    Indices pool;
+    std::vector<char> agreed;
+};
+
+// ---- evaluated swap
+
+// Swap crossover: the same two values exchanged in a copy of each parent; both candidates
+// are evaluated on the crossover child and the better one stays, the second on a tie.
+// Each crossover costs two evaluations. A child of one position is p1, not evaluated.
+class PermutationCrsSPX : public PermutationCrossover {
+public:
+    PermutationCrsSPX();
+
+    bool breed(const GenotypeP& parent1, const GenotypeP& parent2, const GenotypeP& child) override;
+
+private:
+    // Writes the first candidate into `c` and the second into secondCandidate.
+    void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) override;
+    Indices secondCandidate;
 };
 
 }  // namespace Permutation

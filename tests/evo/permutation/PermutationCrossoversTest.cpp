@@ -1,6 +1,10 @@
 #include "evo/permutation/PermutationCrossovers.h"
 
+#include "evo/algorithms/Algorithm.h"
+#include "evo/population/Population.h"
+#include "evo/population/StatCalc.h"
 #include "tests/support/PermutationState.h"
+#include "tests/support/PopulationState.h"
 #include "tests/support/ScriptedRandomizer.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +21,17 @@ using test::ScriptedRandomizer;
 
 using Values = std::vector<std::int32_t>;
 
+const Values OrderParent{3, 7, 5, 1, 6, 0, 2, 4};
+// With 0 1 2 3 4 5 6 7 its cycles are the positions {0, 1, 2}, {3, 4}, {5} and {6, 7}.
+const Values CycleParent{2, 0, 1, 4, 3, 5, 7, 6};
+
 struct CrossoverCase {
     const char* name;
     std::function<CrossoverOpP()> make;
     std::vector<std::int32_t> draws;
     std::vector<std::string> calls;
     Values child;
+    Values p2 = OrderParent;
 };
 
 template <typename Op>
@@ -41,12 +50,14 @@ Values breedWith(const CrossoverOpP& op, const Values& p1, const Values& p2,
     return child->indices;
 }
 
-// Children worked out by hand from p1 = 0 1 2 3 4 5 6 7 and p2 = 3 7 5 1 6 0 2 4.
+// Children worked out by hand from p1 = 0 1 2 3 4 5 6 7 and p2 = 3 7 5 1 6 0 2 4, or the
+// p2 of the case.
 TEST(PermutationCrossovers, BreedKnownChildrenFromScriptedDraws)
 {
     const Values p1{0, 1, 2, 3, 4, 5, 6, 7};
-    const Values p2{3, 7, 5, 1, 6, 0, 2, 4};
+    const Values& p2 = OrderParent;
     const std::vector<std::string> eightHalves(8, "index(2)");
+    const std::vector<std::string> dpxDraws{"index(7)", "index(6)", "index(5)", "index(4)", "index(3)", "index(2)"};
     const std::vector<CrossoverCase> cases{
         {"PMX", maker<PermutationCrsPMX>(), {2, 5}, {"index(8)", "int(2, 7)"}, {1, 7, 2, 3, 4, 0, 5, 6}},
         {"PMX with an empty segment gives p2", maker<PermutationCrsPMX>(), {3, 3}, {"index(8)", "int(3, 7)"}, p2},
@@ -59,11 +70,29 @@ TEST(PermutationCrossovers, BreedKnownChildrenFromScriptedDraws)
         {"OBX", maker<PermutationCrsOBX>(), {3, 1, 4, 0}, {"index(9)", "index(8)", "index(7)", "index(6)"},
          {3, 7, 0, 1, 6, 5, 2, 4}},
         {"OBX choosing nothing gives p2", maker<PermutationCrsOBX>(), {0}, {"index(9)"}, p2},
+        {"cyclic with the first cycle from p1", maker<PermutationCrsCyclic>(), {1}, {"int(0, 1)"},
+         {0, 1, 2, 4, 3, 5, 7, 6}, CycleParent},
+        {"cyclic with the first cycle from p2", maker<PermutationCrsCyclic>(), {0}, {"int(0, 1)"},
+         {2, 0, 1, 3, 4, 5, 6, 7}, CycleParent},
+        {"cyclic2 from 3", maker<PermutationCrsCyclic2>(), {3}, {"index(8)"}, {2, 0, 1, 3, 4, 5, 7, 6}, CycleParent},
+        {"cyclic2 from 0", maker<PermutationCrsCyclic2>(), {0}, {"index(8)"}, {0, 1, 2, 4, 3, 5, 7, 6}, CycleParent},
+        {"COSA", maker<PermutationCrsCOSA>(), {2}, {"index(8)"}, {0, 1, 2, 4, 3, 5, 6, 7}},
+        {"COSA with a stretch round the end", maker<PermutationCrsCOSA>(), {6}, {"index(8)"},
+         {7, 1, 2, 3, 4, 5, 6, 0}},
+        {"ULX with positions left free", maker<PermutationCrsULX>(), {0, 1, 1, 0, 0, 0, 0, 0},
+         {"int(0, 1)", "int(0, 1)", "int(0, 1)", "int(0, 1)", "int(0, 1)", "int(0, 1)", "index(2)", "index(1)"},
+         {3, 1, 2, 5, 6, 0, 7, 4}},
+        {"ULX taking the free value where one is used", maker<PermutationCrsULX>(), {1, 0, 0},
+         {"int(0, 1)", "int(0, 1)", "int(0, 1)"}, {0, 1, 2, 4, 3, 5, 7, 6}, CycleParent},
+        {"DPX drawing the first of the pool", maker<PermutationCrsDPX>(), {0, 0, 0, 0, 0, 0}, dpxDraws,
+         {0, 7, 6, 4, 3, 5, 2, 1}, CycleParent},
+        {"DPX drawing the last of the pool", maker<PermutationCrsDPX>(), {6, 5, 4, 3, 2, 1}, dpxDraws,
+         {7, 6, 4, 3, 2, 5, 1, 0}, CycleParent},
     };
     for (const CrossoverCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto random = std::make_shared<ScriptedRandomizer>(c.draws);
-        EXPECT_EQ(breedWith(c.make(), p1, p2, random), c.child);
+        EXPECT_EQ(breedWith(c.make(), p1, c.p2, random), c.child);
         EXPECT_EQ(random->calls, c.calls);
         EXPECT_TRUE(random->exhausted());
     }
@@ -72,10 +101,12 @@ TEST(PermutationCrossovers, BreedKnownChildrenFromScriptedDraws)
 TEST(PermutationCrossovers, ChildOfOnePositionIsZero)
 {
     const std::vector<std::pair<const char*, std::function<CrossoverOpP()>>> operators{
-        {"PMX", maker<PermutationCrsPMX>()}, {"UPMX", maker<PermutationCrsUPMX>()},
-        {"OX", maker<PermutationCrsOX>()},   {"OX2", maker<PermutationCrsOX2>()},
-        {"OPX", maker<PermutationCrsOPX>()}, {"PBX", maker<PermutationCrsPBX>()},
-        {"OBX", maker<PermutationCrsOBX>()},
+        {"PMX", maker<PermutationCrsPMX>()},         {"UPMX", maker<PermutationCrsUPMX>()},
+        {"OX", maker<PermutationCrsOX>()},           {"OX2", maker<PermutationCrsOX2>()},
+        {"OPX", maker<PermutationCrsOPX>()},         {"PBX", maker<PermutationCrsPBX>()},
+        {"OBX", maker<PermutationCrsOBX>()},         {"cyclic", maker<PermutationCrsCyclic>()},
+        {"cyclic2", maker<PermutationCrsCyclic2>()}, {"COSA", maker<PermutationCrsCOSA>()},
+        {"ULX", maker<PermutationCrsULX>()},         {"DPX", maker<PermutationCrsDPX>()},
     };
     for (const auto& [name, make] : operators) {
         SCOPED_TRACE(name);
@@ -83,6 +114,94 @@ TEST(PermutationCrossovers, ChildOfOnePositionIsZero)
         const auto random = std::make_shared<ScriptedRandomizer>(std::vector<std::int32_t>(4, 0));
         EXPECT_EQ(breedWith(make(), {0}, {0}, random), Values{0});
     }
+}
+
+TEST(PermutationCrossovers, EqualParentsGiveTheirOwnPermutation)
+{
+    const std::vector<std::pair<const char*, std::function<CrossoverOpP()>>> operators{
+        {"cyclic", maker<PermutationCrsCyclic>()}, {"cyclic2", maker<PermutationCrsCyclic2>()},
+        {"COSA", maker<PermutationCrsCOSA>()},     {"ULX", maker<PermutationCrsULX>()},
+        {"DPX", maker<PermutationCrsDPX>()},
+    };
+    const Values& parent = OrderParent;
+    for (const auto& [name, make] : operators) {
+        SCOPED_TRACE(name);
+        const auto random = std::make_shared<ScriptedRandomizer>(std::vector<std::int32_t>{1});
+        EXPECT_EQ(breedWith(make(), parent, parent, random), parent);
+    }
+}
+
+// Scores an individual by the value at the front of its permutation, times `sign`.
+class FrontEvaluator : public EvaluateOp {
+public:
+    explicit FrontEvaluator(double sign) : sign(sign) {}
+    FitnessP evaluate(IndividualP individual) override
+    {
+        return test::fitnessOf(sign * test::orderOf(individual).front());
+    }
+
+private:
+    double sign;
+};
+
+struct SwapOutcome {
+    Values child;
+    double fitness;
+    bool current;
+    std::uint32_t evaluations;
+    std::vector<std::string> calls;
+};
+
+// One SPX crossover of p1 = 0 1 2 3 4 5 6 7 and p2 = 3 7 5 1 6 0 2 4 into a child
+// individual, its candidates scored by `evaluator`.
+SwapOutcome swapCross(std::vector<std::int32_t> draws, EvaluateOpP evaluator)
+{
+    const auto random = std::make_shared<ScriptedRandomizer>(std::move(draws));
+    const StateP state = test::populationState(1, 1, 8);
+    state->population()->build(state);
+    const AlgorithmP algorithm = state->registeredAlgorithm("SteadyStateTournament");
+    algorithm->evaluator = std::move(evaluator);
+    algorithm->state = state;
+    state->setAlgorithm(algorithm);
+    const auto child = std::make_shared<Individual>(state);
+    state->context()->child = child;
+    state->setRandomizer(random);
+    const auto op = std::make_shared<PermutationCrsSPX>();
+    op->state = state;
+
+    EXPECT_TRUE(op->breed(permutationOf({0, 1, 2, 3, 4, 5, 6, 7}), permutationOf({3, 7, 5, 1, 6, 0, 2, 4}),
+                          (*child)[0]));
+    return {test::orderOf(child), child->fitness->value(), child->fitness->isCurrent(),
+            (*state->population())[0]->statistics()->evaluations(), random->calls};
+}
+
+TEST(PermutationCrossovers, SwapKeepsTheBetterOfTwoEvaluatedCandidates)
+{
+    const Values a{0, 5, 2, 3, 4, 1, 6, 7};
+    const Values b{3, 7, 1, 5, 6, 0, 2, 4};
+    const std::vector<std::string> draws{"index(8)", "index(8)"};
+    const struct {
+        const char* name;
+        std::vector<std::int32_t> draws;
+        double sign;
+        SwapOutcome expected;
+    } cases[] = {
+        {"the second candidate wins", {1, 5}, 1.0, {b, 3.0, true, 2, draws}},
+        {"the first candidate wins and keeps its stale fitness", {5, 1}, -1.0, {a, -0.0, false, 2, draws}},
+        {"equal positions 0 take positions 0 and 1", {0, 0}, 1.0, {{3, 7, 5, 0, 6, 1, 2, 4}, 3.0, true, 2, draws}},
+        {"equal positions 4 take positions 3 and 4", {4, 4}, -1.0, {{0, 1, 2, 4, 3, 5, 6, 7}, -0.0, false, 2, draws}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SwapOutcome outcome = swapCross(c.draws, std::make_shared<FrontEvaluator>(c.sign));
+        EXPECT_EQ(outcome.child, c.expected.child);
+        EXPECT_EQ(outcome.fitness, c.expected.fitness);
+        EXPECT_EQ(outcome.current, c.expected.current);
+        EXPECT_EQ(outcome.evaluations, c.expected.evaluations);
+        EXPECT_EQ(outcome.calls, c.expected.calls);
+    }
+    // Equal fitness keeps the second candidate.
+    EXPECT_EQ(swapCross({1, 5}, std::make_shared<test::ZeroEvaluator>()).child, b);
 }
 
 }  // namespace

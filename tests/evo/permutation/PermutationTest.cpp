@@ -1,5 +1,6 @@
 #include "evo/permutation/Permutation.h"
 
+#include "evo/algorithms/Algorithm.h"
 #include "evo/core/InitError.h"
 #include "evo/core/RawRandom.h"
 #include "evo/genotype/Crossover.h"
@@ -8,6 +9,7 @@
 #include "evo/genotype/MutationOp.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PermutationState.h"
+#include "tests/support/PopulationState.h"
 #include "tests/support/ScriptedRandomizer.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +149,9 @@ TEST(Permutation, ActivationDeclaresKeysPerGenotypeIndex)
     EXPECT_EQ(kind->index(), 1u);
 
     const RegistryP registry = state->registry();
-    for (const char* key : {"size", "crx.PMX", "crx.PBX", "crx.OX", "crx.OBX", "crx.OX2", "crx.OPX", "crx.UPMX",
-                            "mut.toggle", "mut.ins", "mut.inv"}) {
+    for (const char* key : {"size", "crx.PMX", "crx.PBX", "crx.OX", "crx.COSA", "crx.cyclic", "crx.cyclic2", "crx.OBX",
+                            "crx.ULX", "crx.OX2", "crx.OPX", "crx.SPX", "crx.DPX", "crx.UPMX", "mut.toggle", "mut.ins",
+                            "mut.inv"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(registry->isDeclared(std::string("Permutation.") + key));
         EXPECT_TRUE(registry->isDeclared(std::string("1Permutation.") + key));
@@ -160,23 +163,36 @@ TEST(Permutation, ActivationDeclaresKeysPerGenotypeIndex)
     EXPECT_EQ(state->genotypes()[1]->index(), 1u);
     EXPECT_NE(state->genotypes()[0], state->genotypes()[1]);
 
-    // The second genotype's operators read the keys with its prefix.
-    registry->modify("1Permutation.crx.OX", 0.5);
+    // The second genotype's operators read the keys with its prefix, and come in the
+    // order in which the dispatcher accumulates their probabilities.
+    const std::vector<const char*> crossoverKeys{
+        "crx.PMX", "crx.PBX", "crx.OX",  "crx.COSA", "crx.cyclic", "crx.cyclic2", "crx.OBX",
+        "crx.ULX", "crx.OX2", "crx.OPX", "crx.SPX",  "crx.DPX",    "crx.UPMX",
+    };
+    for (std::size_t k = 0; k < crossoverKeys.size(); ++k)
+        registry->modify(std::string("1Permutation.") + crossoverKeys[k], static_cast<double>(k + 1));
     const std::vector<CrossoverOpP>& crossovers = state->crossover()->operatorsOf(1);
-    ASSERT_EQ(crossovers.size(), 7u);
-    for (const CrossoverOpP& op : crossovers) {
-        EXPECT_EQ(op->genotype, state->genotypes()[1]);
-        op->initialize(state);
+    ASSERT_EQ(crossovers.size(), crossoverKeys.size());
+    for (std::size_t k = 0; k < crossovers.size(); ++k) {
+        EXPECT_EQ(crossovers[k]->genotype, state->genotypes()[1]);
+        crossovers[k]->initialize(state);
+        EXPECT_EQ(crossovers[k]->probability, static_cast<double>(k + 1)) << crossoverKeys[k];
+        state->crossover()->operatorsOf(0)[k]->initialize(state);
+        EXPECT_EQ(state->crossover()->operatorsOf(0)[k]->probability, 0.0) << crossoverKeys[k];
     }
-    EXPECT_EQ(crossovers[2]->probability, 0.5);
-    EXPECT_EQ(crossovers[0]->probability, 0.0);
     EXPECT_EQ(state->mutation()->operatorsOf(1).size(), 3u);
 }
 
 // Every operator the genotype offers turns permutations into permutations.
 TEST(Permutation, EveryOperatorKeepsAPermutation)
 {
-    const StateP state = permutationState(1);
+    // SPX evaluates its candidates on the crossover child through the running algorithm.
+    const StateP state = test::populationState(1, 1);
+    state->population()->build(state);
+    const AlgorithmP algorithm = state->registeredAlgorithm("SteadyStateTournament");
+    algorithm->evaluator = std::make_shared<test::ZeroEvaluator>();
+    algorithm->state = state;
+    state->setAlgorithm(algorithm);
     const std::vector<CrossoverOpP>& crossovers = state->crossover()->operatorsOf(0);
     const std::vector<MutationOpP>& mutations = state->mutation()->operatorsOf(0);
     for (const CrossoverOpP& op : crossovers)
@@ -193,9 +209,10 @@ TEST(Permutation, EveryOperatorKeepsAPermutation)
             parent1->initialize(state);
             parent2->initialize(state);
             for (std::size_t k = 0; k < crossovers.size(); ++k) {
-                const auto child = std::static_pointer_cast<Permutation>(parent1->clone());
-                crossovers[k]->breed(parent1, parent2, child);
-                ASSERT_TRUE(isPermutation(child->indices)) << "crossover " << k << ", size " << size;
+                const auto child = std::make_shared<Individual>(state);
+                state->context()->child = child;
+                crossovers[k]->breed(parent1, parent2, (*child)[0]);
+                ASSERT_TRUE(isPermutation(test::orderOf(child))) << "crossover " << k << ", size " << size;
             }
             for (std::size_t k = 0; k < mutations.size(); ++k) {
                 const auto mutant = std::static_pointer_cast<Permutation>(parent2->clone());

@@ -1,0 +1,96 @@
+#include "evo/algorithms/Algorithm.h"
+
+#include "evo/core/State.h"
+#include "evo/genotype/Crossover.h"
+#include "evo/genotype/Mutation.h"
+#include "evo/population/Deme.h"
+#include "evo/population/Individual.h"
+#include "evo/population/Population.h"
+#include "evo/population/StatCalc.h"
+
+#include <algorithm>
+
+namespace evo {
+
+bool Algorithm::runGeneration(StateP state)
+{
+    const LoggerP logger = state->logger();
+    if (logger->accepts(4))
+        logger->log(4, name() + ": starting generation");
+    for (const DemeP& deme : state->population()->demes()) {
+        currentDeme = deme;
+        stepDeme(state, deme);
+    }
+    if (logger->accepts(4))
+        logger->log(4, name() + ": ending generation");
+    return true;
+}
+
+bool Algorithm::evaluatePopulation(StateP state)
+{
+    for (const DemeP& deme : state->population()->demes()) {
+        for (const IndividualP& individual : *deme)
+            evaluateIndividual(individual);
+    }
+    return true;
+}
+
+void Algorithm::evaluateIndividual(const IndividualP& individual)
+{
+    const StateP owner = state.lock();
+    owner->context()->evaluated = individual;
+    const LoggerP logger = owner->logger();
+    if (logger->accepts(5))
+        logger->log(5, "Evaluating individual: " + individual->toText());
+    individual->fitness = evaluator->evaluate(individual);
+    if (logger->accepts(5))
+        logger->log(5, "New fitness: " + individual->fitness->toText());
+    (*owner->population())[0]->statistics()->countEvaluations(1);
+}
+
+bool Algorithm::combine(const IndividualP& parent1, const IndividualP& parent2, const IndividualP& child)
+{
+    return crossover->combine(parent1, parent2, child);
+}
+
+std::uint32_t Algorithm::mutateOne(const IndividualP& individual)
+{
+    return mutation->alterPool({individual});
+}
+
+std::uint32_t Algorithm::mutateAll(const std::vector<IndividualP>& pool)
+{
+    return mutation->alterPool(pool);
+}
+
+IndividualP Algorithm::duplicate(const IndividualP& individual) const
+{
+    return individual->clone();
+}
+
+void Algorithm::putInPlace(const IndividualP& old, IndividualP replacement)
+{
+    currentDeme->put(old->position, std::move(replacement));
+}
+
+bool Algorithm::dropFrom(const IndividualP& individual, std::vector<IndividualP>& pool)
+{
+    const auto found = std::find(pool.begin(), pool.end(), individual);
+    if (found == pool.end())
+        return false;
+    pool.erase(found);
+    return true;
+}
+
+bool Algorithm::declareParameter(const StateP& state, const std::string& key, ParamValue value, ParamKind kind,
+                                 std::string description) const
+{
+    return state->registry()->declare(name() + "." + key, std::move(value), kind, std::move(description));
+}
+
+ParamValueP Algorithm::parameter(const StateP& state, const std::string& key) const
+{
+    return state->registry()->get(name() + "." + key);
+}
+
+}  // namespace evo

@@ -1,0 +1,140 @@
+#include "evo/core/TerminationOperators.h"
+
+#include "evo/core/FormatReal.h"
+#include "evo/core/State.h"
+#include "evo/population/HallOfFame.h"
+#include "evo/population/Population.h"
+#include "evo/population/StatCalc.h"
+
+#include <algorithm>
+#include <string>
+
+namespace evo {
+
+namespace {
+
+// Ends the run: the stop request first, then the reason.
+void terminate(const StateP& state, const std::string& reason)
+{
+    state->requestTermination();
+    const LoggerP logger = state->logger();
+    if (logger->accepts(1))
+        logger->log(1, reason);
+}
+
+}  // namespace
+
+// ---- stagnation
+
+void TermStagnationOp::declareParameters(StateP state)
+{
+    state->registry()->declare("term.stagnation", std::uint32_t{50}, ParamKind::UnsignedInt,
+                               "max number of consecutive generations without improvement (default: 5000 / pop_size)");
+}
+
+bool TermStagnationOp::initialize(StateP state)
+{
+    const RegistryP registry = state->registry();
+    limit = registry->read<std::uint32_t>("term.stagnation");
+    if (limit == 0) {
+        // A deme size of 0 never gets this far (the population refuses it); the guard only
+        // keeps the division defined.
+        const std::uint32_t demeSize = std::max(registry->read<std::uint32_t>("population.size"), 1u);
+        const std::uint32_t derived = 5000 / demeSize;
+        limit = derived < 10 ? 5 : std::min(derived, 200u);
+    }
+    return registry->isOverridden("term.stagnation");
+}
+
+bool TermStagnationOp::apply(StateP state)
+{
+    const std::uint32_t stagnant = state->generation() - state->hallOfFame()->lastChangeGeneration();
+    if (stagnant > limit)
+        terminate(state, "Termination: maximum number of generations without improvement (" + std::to_string(limit)
+                             + ") reached");
+    return true;
+}
+
+// ---- counts and values
+
+void TermMaxGenOp::declareParameters(StateP state)
+{
+    state->registry()->declare("term.maxgen", std::uint32_t{0}, ParamKind::UnsignedInt,
+                               "max number of generations (default: none)");
+}
+
+bool TermMaxGenOp::initialize(StateP state)
+{
+    limit = state->registry()->read<std::uint32_t>("term.maxgen");
+    return state->registry()->isOverridden("term.maxgen");
+}
+
+bool TermMaxGenOp::apply(StateP state)
+{
+    if (state->generation() >= limit)
+        terminate(state, "Termination: max generation reached (" + std::to_string(limit) + ")");
+    return true;
+}
+
+void TermFitnessValOp::declareParameters(StateP state)
+{
+    state->registry()->declare("term.fitnessval", 0.0, ParamKind::Double, "fitness value for termination (default: none)");
+}
+
+bool TermFitnessValOp::initialize(StateP state)
+{
+    if (!state->registry()->isOverridden("term.fitnessval"))
+        return false;
+    limit = state->registry()->read<double>("term.fitnessval");
+    return true;
+}
+
+bool TermFitnessValOp::apply(StateP state)
+{
+    const StatCalcP statistics = state->population()->statistics();
+    if (statistics->minimum() <= limit && limit <= statistics->maximum())
+        terminate(state, "Termination: fitness value (" + formatReal(limit) + ") reached");
+    return true;
+}
+
+void TermMaxTimeOp::declareParameters(StateP state)
+{
+    state->registry()->declare("term.maxtime", std::uint32_t{0}, ParamKind::UnsignedInt,
+                               "max number of seconds to run (default: none)");
+}
+
+bool TermMaxTimeOp::initialize(StateP state)
+{
+    if (!state->registry()->isOverridden("term.maxtime"))
+        return false;
+    limit = state->registry()->read<std::uint32_t>("term.maxtime");
+    return true;
+}
+
+bool TermMaxTimeOp::apply(StateP state)
+{
+    if (state->elapsedSeconds() > limit)
+        terminate(state, "Termination: designated time elapsed. (" + std::to_string(limit) + " seconds)");
+    return true;
+}
+
+void TermMaxEvalOp::declareParameters(StateP state)
+{
+    state->registry()->declare("term.eval", std::uint32_t{0}, ParamKind::UnsignedInt,
+                               "max number of fitness evaluations (default: none)");
+}
+
+bool TermMaxEvalOp::initialize(StateP state)
+{
+    limit = state->registry()->read<std::uint32_t>("term.eval");
+    return state->registry()->isOverridden("term.eval");
+}
+
+bool TermMaxEvalOp::apply(StateP state)
+{
+    if (state->population()->statistics()->evaluations() >= limit)
+        terminate(state, "Termination: max evaluations reached (" + std::to_string(limit) + ")");
+    return true;
+}
+
+}  // namespace evo

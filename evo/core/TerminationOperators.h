@@ -1,0 +1,79 @@
+#pragma once
+
+#include "evo/core/Operator.h"
+
+#include <cstdint>
+
+namespace evo {
+
+// The conditions that end a run. Each watches one measure and, once its limit is
+// reached, asks the state to stop and logs why at level 1. A condition is active only
+// when the parameter file sets its key; with none active, stagnation ends the run.
+//
+// Parameters:
+//   term.stagnation  (50)  generations without a new best; 0 derives it from the deme size
+//   term.maxgen      (0)   last generation
+//   term.fitnessval  (0)   a fitness value that ends the run once the population reaches it
+//   term.maxtime     (0)   seconds the run may take
+//   term.eval        (0)   fitness evaluations the run may make
+
+// ---- stagnation
+
+// Stops when more than the limit of generations passed since the hall of fame last changed.
+class TermStagnationOp : public Operator {
+public:
+    bool apply(StateP state) override;
+    bool initialize(StateP state) override;
+    void declareParameters(StateP state) override;
+
+private:
+    std::uint32_t limit = 0;
+};
+
+// ---- counts and values
+
+// Stops once the generation number reaches the limit.
+class TermMaxGenOp : public Operator {
+public:
+    bool apply(StateP state) override;
+    bool initialize(StateP state) override;
+    void declareParameters(StateP state) override;
+
+private:
+    std::uint32_t limit = 0;
+};
+
+// Stops once the limit lies within the population's range of fitness values.
+class TermFitnessValOp : public Operator {
+public:
+    bool apply(StateP state) override;
+    bool initialize(StateP state) override;
+    void declareParameters(StateP state) override;
+
+private:
+    double limit = 0.0;
+};
+
+// Stops once more seconds than the limit have elapsed.
+class TermMaxTimeOp : public Operator {
+public:
+    bool apply(StateP state) override;
+    bool initialize(StateP state) override;
+    void declareParameters(StateP state) override;
+
+private:
+    std::uint32_t limit = 0;
+};
+
+// Stops once the run has made the limit of evaluations.
+class TermMaxEvalOp : public Operator {
+public:
+    bool apply(StateP state) override;
+    bool initialize(StateP state) override;
+    void declareParameters(StateP state) override;
+
+private:
+    std::uint32_t limit = 0;
+};
+
+}  // namespace evo

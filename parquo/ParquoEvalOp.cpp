@@ -1,0 +1,80 @@
+#include "parquo/ParquoEvalOp.h"
+
+#include "evo/core/State.h"
+#include "evo/permutation/Permutation.h"
+#include "evo/population/FitnessMax.h"
+#include "evo/population/Individual.h"
+#include "evo/population/Population.h"
+#include "parquo/BottomLeftFill.h"
+#include "parquo/ProblemReader.h"
+
+#include <fstream>
+#include <string>
+
+namespace parquo {
+
+namespace {
+
+const char* const ProblemFileKey = "tsp.infile";
+
+}  // namespace
+
+evo::FitnessP ParquoEvalOp::evaluate(evo::IndividualP individual)
+{
+    auto fitness = std::make_shared<evo::FitnessMax>();
+    const auto& order = static_cast<const evo::Permutation::Permutation&>(*(*individual)[0]).indices;
+    fitness->assign(parquo::layoutFitness(loaded, order));
+    return fitness;
+}
+
+void ParquoEvalOp::declareParameters(evo::StateP state)
+{
+    state->registry()->declare(ProblemFileKey, std::string(), evo::ParamKind::Text, "");
+}
+
+bool ParquoEvalOp::initialize(evo::StateP state)
+{
+    const evo::RegistryP registry = state->registry();
+    const evo::LoggerP logger = state->logger();
+    if (!registry->isOverridden(ProblemFileKey)) {
+        logger->log(1, "Error: no input file defined for TSP! (parameter 'tsp.infile'");
+        return false;
+    }
+    const std::string path = registry->read<std::string>(ProblemFileKey);
+    std::ifstream in(path);
+    if (!in) {
+        logger->log(1, "Error: can't open input file " + path);
+        return false;
+    }
+    try {
+        // NOTE: the population is rebuilt as soon as the size is known, before the pieces
+        // are read, so its permutations have the problem's length.
+        loaded = readProblem(in, path, [&](std::int32_t pieceCount) {
+            registry->modify("Permutation.size", static_cast<std::uint32_t>(pieceCount));
+            state->population()->build(state);
+        });
+    } catch (const ProblemFileError& error) {
+        logger->log(1, std::string("Error: ") + error.what());
+        return false;
+    }
+    return true;
+}
+
+bool ParquoEvalOp::fitsAt(const parquo_graphics::Polygon& piece, parquo_graphics::Polygon::Point position,
+                          const std::vector<parquo_graphics::Polygon>& placed) const
+{
+    return parquo::fitsAt(loaded, piece, position, placed);
+}
+
+parquo_graphics::GraphicsStructP bottomLeftFill(const std::shared_ptr<const ParquoEvalOp>& evalOp,
+                                                const std::vector<std::int32_t>& order)
+{
+    return bottomLeftFill(evalOp->problem(), order);
+}
+
+double layoutFitness(const std::shared_ptr<const ParquoEvalOp>& evalOp, const std::vector<std::int32_t>& order)
+{
+    return layoutFitness(evalOp->problem(), order);
+}
+
+}  // namespace parquo

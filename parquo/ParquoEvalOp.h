@@ -1,0 +1,55 @@
+#pragma once
+
+#include "evo/core/EvaluateOp.h"
+#include "parquo/GraphicsStruct.h"
+#include "parquo/Problem.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace parquo {
+
+// The engine's evaluation operator for strip packing: loads the problem file named by
+// "tsp.infile" when the engine initialises, makes the permutations as long as the problem
+// has pieces, and scores a permutation by the utilisation of its bottom-left-fill layout.
+// Always owned by a shared pointer. One operator may serve several engine states one
+// after another; each initialisation reloads the file.
+//
+// Parameters:
+//   tsp.infile  (none)  the problem file; initialisation fails when it is not set
+class ParquoEvalOp : public evo::EvaluateOp, public std::enable_shared_from_this<ParquoEvalOp> {
+public:
+    // A FitnessMax holding the layout fitness of the individual's first genotype, a permutation.
+    evo::FitnessP evaluate(evo::IndividualP individual) override;
+
+    // Declares "tsp.infile".
+    void declareParameters(evo::StateP state) override;
+
+    // Loads the problem file. As soon as its size line is read, "Permutation.size" becomes
+    // the piece count and the population is built again. False, with a level-1 message
+    // beginning "Error: ", when the file is not set, cannot be opened or is not a valid
+    // problem; the problem loaded before stays.
+    bool initialize(evo::StateP state) override;
+
+    // The problem loaded last.
+    const Problem& problem() const { return loaded; }
+
+    // Whether `piece`, moved to `position`, fits the strip among the `placed` pieces.
+    bool fitsAt(const parquo_graphics::Polygon& piece, parquo_graphics::Polygon::Point position,
+                const std::vector<parquo_graphics::Polygon>& placed) const;
+
+private:
+    Problem loaded;
+};
+
+using ParquoEvalOpP = std::shared_ptr<ParquoEvalOp>;
+
+// The layout of `order` on the problem `evalOp` loaded.
+parquo_graphics::GraphicsStructP bottomLeftFill(const std::shared_ptr<const ParquoEvalOp>& evalOp,
+                                                const std::vector<std::int32_t>& order);
+
+// The fitness of that layout.
+double layoutFitness(const std::shared_ptr<const ParquoEvalOp>& evalOp, const std::vector<std::int32_t>& order);
+
+}  // namespace parquo

@@ -1,0 +1,146 @@
+#include "evo/core/TerminationOperators.h"
+
+#include "evo/core/State.h"
+#include "evo/population/HallOfFame.h"
+#include "evo/population/StatCalc.h"
+#include "tests/support/CapturedStream.h"
+#include "tests/support/PopulationState.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace evo {
+namespace {
+
+using test::populationState;
+
+// A state whose termination parameters are declared, with the given keys set.
+template <typename Op>
+StateP stateWith(Op& op, const std::vector<std::pair<std::string, ParamValue>>& settings)
+{
+    const StateP state = populationState(1, 100);
+    op.declareParameters(state);
+    for (const auto& [key, value] : settings)
+        state->registry()->modify(key, value);
+    return state;
+}
+
+// Applies `op` and answers the message it logged, or "" when it let the run go on.
+std::string applyAndListen(Operator& op, const StateP& state)
+{
+    test::CapturedStream out(std::cout);
+    state->context()->terminate = false;
+    const std::size_t before = state->logger()->pendingMessages().size();
+    EXPECT_TRUE(op.apply(state));
+    const auto& messages = state->logger()->pendingMessages();
+    EXPECT_EQ(state->context()->terminate, messages.size() > before);
+    return messages.size() > before ? messages.back().text : "";
+}
+
+TEST(TerminationOperators, AreActiveOnlyWhenTheirKeyIsSet)
+{
+    TermStagnationOp stagnation;
+    TermMaxGenOp maxGen;
+    TermFitnessValOp fitnessVal;
+    TermMaxTimeOp maxTime;
+    TermMaxEvalOp maxEval;
+    const std::vector<std::pair<Operator*, std::string>> operators{
+        {&stagnation, "term.stagnation"}, {&maxGen, "term.maxgen"}, {&fitnessVal, "term.fitnessval"},
+        {&maxTime, "term.maxtime"},       {&maxEval, "term.eval"},
+    };
+    const StateP state = populationState(1, 100);
+    for (const auto& [op, key] : operators)
+        op->declareParameters(state);
+    for (const auto& [op, key] : operators)
+        EXPECT_FALSE(op->initialize(state)) << key;
+    for (const auto& [op, key] : operators) {
+        // Set to the declared default, which still counts as set.
+        state->registry()->modify(key, *state->registry()->get(key));
+        EXPECT_TRUE(op->initialize(state)) << key;
+    }
+}
+
+TEST(TerminationOperators, StagnationDerivesItsLimitFromTheDemeSize)
+{
+    const struct {
+        std::uint32_t stagnation;
+        std::uint32_t demeSize;
+        std::uint32_t limit;
+    } cases[] = {
+        {0, 100, 50}, {0, 400, 12}, {0, 501, 5}, {0, 20, 200}, {0, 5000, 5}, {7, 400, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stagnation) + " with demes of " + std::to_string(c.demeSize));
+        TermStagnationOp op;
+        const StateP state = stateWith(op, {{"term.stagnation", c.stagnation}, {"population.size", c.demeSize}});
+        op.initialize(state);
+        state->context()->generation = c.limit;
+        EXPECT_EQ(applyAndListen(op, state), "");
+        state->context()->generation = c.limit + 1;
+        EXPECT_EQ(applyAndListen(op, state), "Termination: maximum number of generations without improvement ("
+                                                 + std::to_string(c.limit) + ") reached");
+    }
+}
+
+TEST(TerminationOperators, StagnationCountsFromTheLastChangeOfTheHallOfFame)
+{
+    TermStagnationOp op;
+    const StateP state = stateWith(op, {});
+    op.initialize(state);
+    EXPECT_TRUE(state->hallOfFame()->initialize(state));
+    state->context()->generation = 30;
+    state->hallOfFame()->offer(test::scoredIndividuals({1.0}));
+    state->context()->generation = 80;
+    EXPECT_EQ(applyAndListen(op, state), "");
+    state->context()->generation = 81;
+    EXPECT_NE(applyAndListen(op, state), "");
+}
+
+TEST(TerminationOperators, MaxGenStopsAtTheLimitItself)
+{
+    TermMaxGenOp op;
+    const StateP state = stateWith(op, {{"term.maxgen", std::uint32_t{10}}});
+    op.initialize(state);
+    state->context()->generation = 9;
+    EXPECT_EQ(applyAndListen(op, state), "");
+    state->context()->generation = 10;
+    EXPECT_EQ(applyAndListen(op, state), "Termination: max generation reached (10)");
+}
+
+TEST(TerminationOperators, FitnessValueStopsWithinThePopulationsRange)
+{
+    const struct {
+        double limit;
+        std::string message;
+    } cases[] = {
+        {80.0, "Termination: fitness value (80) reached"},
+        {50.0, "Termination: fitness value (50) reached"},
+        {66.6666666, "Termination: fitness value (66.6667) reached"},
+        {80.5, ""},
+        {49.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        TermFitnessValOp op;
+        const StateP state = stateWith(op, {{"term.fitnessval", c.limit}});
+        op.initialize(state);
+        state->population()->statistics()->initialize(state);
+        state->population()->statistics()->measure(test::scoredIndividuals({50.0, 80.0, 60.0}));
+        EXPECT_EQ(applyAndListen(op, state), c.message);
+    }
+}
+
+TEST(TerminationOperators, MaxEvalStopsAtTheLimitItself)
+{
+    TermMaxEvalOp op;
+    const StateP state = stateWith(op, {{"term.eval", std::uint32_t{5}}});
+    op.initialize(state);
+    state->population()->statistics()->countEvaluations(4);
+    EXPECT_EQ(applyAndListen(op, state), "");
+    state->population()->statistics()->countEvaluations(1);
+    EXPECT_EQ(applyAndListen(op, state), "Termination: max evaluations reached (5)");
+}
+
+}  // namespace
+}  // namespace evo
