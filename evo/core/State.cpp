@@ -83,6 +83,11 @@ std::uint32_t State::elapsedSeconds() const
     return secondsElapsed;
 }
 
+void State::recordElapsedSeconds(std::uint32_t seconds)
+{
+    secondsElapsed = seconds;
+}
+
 void State::setEvaluator(EvaluateOpP evaluator)
 {
     evaluateOp = std::move(evaluator);

@@ -62,6 +62,9 @@ public:
     // Seconds since the (resumed) start of the run, as the run loop last measured them.
     std::uint32_t elapsedSeconds() const;
 
+    // Records the seconds elapsed since the (resumed) start of the run.
+    void recordElapsedSeconds(std::uint32_t seconds);
+
     // Installs the problem's fitness function, replacing an earlier one.
     void setEvaluator(EvaluateOpP evaluator);
 

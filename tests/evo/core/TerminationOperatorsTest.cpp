@@ -131,6 +131,16 @@ TEST(TerminationOperators, FitnessValueStopsWithinThePopulationsRange)
     }
 }
 
+TEST(TerminationOperators, MaxTimeStopsOnlyOnceMoreSecondsElapsed)
+{
+    TermMaxTimeOp op;
+    const StateP state = stateWith(op, {{"term.maxtime", std::uint32_t{0}}});
+    op.initialize(state);
+    EXPECT_EQ(applyAndListen(op, state), "");
+    state->recordElapsedSeconds(1);
+    EXPECT_EQ(applyAndListen(op, state), "Termination: designated time elapsed. (0 seconds)");
+}
+
 TEST(TerminationOperators, MaxEvalStopsAtTheLimitItself)
 {
     TermMaxEvalOp op;
