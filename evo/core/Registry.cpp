@@ -1,5 +1,7 @@
 #include "evo/core/Registry.h"
 
+#include "evo/core/XmlFile.h"
+
 #include <iostream>
 #include <utility>
 
@@ -15,17 +17,6 @@ std::string indexedKey(const std::string& key, std::uint32_t index)
 std::string kindCode(ParamKind kind)
 {
     return std::to_string(static_cast<std::int32_t>(kind));
-}
-
-// NOTE: ASCII letters only, so the outcome never depends on the locale the program set.
-bool equalsIgnoringCase(const char* text, const char* expected)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (; *text != '\0' && *expected != '\0'; ++text, ++expected) {
-        if (lower(*text) != lower(*expected))
-            return false;
-    }
-    return *text == *expected;
 }
 
 pugi::xml_attribute keyAttribute(pugi::xml_node entry)

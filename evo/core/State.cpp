@@ -1,7 +1,12 @@
 #include "evo/core/State.h"
 
 #include "evo/algorithms/SteadyStateTournament.h"
+#include "evo/core/ChildElements.h"
+#include "evo/core/InitError.h"
 #include "evo/core/SimpleRandomizer.h"
+#include "evo/core/TerminationOperators.h"
+#include "evo/core/XmlFile.h"
+#include "evo/core/XmlText.h"
 #include "evo/genotype/Crossover.h"
 #include "evo/genotype/Genotype.h"
 #include "evo/genotype/Mutation.h"
@@ -10,6 +15,7 @@
 #include "evo/population/Individual.h"
 #include "evo/population/Population.h"
 
+#include <fstream>
 #include <iostream>
 #include <utility>
 
@@ -26,6 +32,402 @@ State::State()
 {
     addAlgorithm(std::make_shared<SteadyStateTournament>());
     addGenotype(std::make_shared<Permutation::Permutation>());
+    // NOTE: stagnation first: it is the fallback when no condition is active.
+    terminationOperators = {
+        std::make_shared<TermStagnationOp>(), std::make_shared<TermMaxGenOp>(),
+        std::make_shared<TermFitnessValOp>(), std::make_shared<TermMaxTimeOp>(),
+        std::make_shared<TermMaxEvalOp>(),
+    };
+}
+
+namespace {
+
+// Whether the element's name is exactly `name`, letter case included.
+bool named(pugi::xml_node element, const char* name)
+{
+    return std::string(element.name()) == name;
+}
+
+// Whether `text` begins with `prefix`.
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A comment that the writer puts between the markers "<!-- " and " -->".
+void appendComment(pugi::xml_node parent, const std::string& text)
+{
+    parent.append_child(pugi::node_comment).set_value((" " + text + " ").c_str());
+}
+
+// Moves the entries of `work` whose key begins with `name` into `target`, their keys
+// shortened by the name and its full stop.
+void moveEntries(pugi::xml_node work, const std::string& name, pugi::xml_node target, bool withComments)
+{
+    for (pugi::xml_node entry = work.first_child(); entry;) {
+        const pugi::xml_node next = entry.next_sibling();
+        const std::string key = entry.attribute("key").value();
+        if (startsWith(key, name)) {
+            pugi::xml_node moved = target.append_move(entry);
+            moved.attribute("key").set_value(key.substr(std::min(key.size(), name.size() + 1)).c_str());
+            if (withComments) {
+                const std::string description = moved.attribute("desc").value();
+                moved.remove_attribute("desc");
+                if (!description.empty())
+                    appendComment(target, description);
+            }
+        }
+        entry = next;
+    }
+}
+
+}  // namespace
+
+bool State::initialize(int argumentCount, char** arguments)
+{
+    const StateP self = sharedSelf();
+    activeGenotypes.clear();
+    crossoverDispatch->clearOperators();
+    mutationDispatch->clearOperators();
+    initialized = false;
+    commandLine.assign(arguments, arguments + argumentCount);
+
+    std::cout << "-- EVO, version " << Version << " --" << std::endl;
+    try {
+        if (!evaluateOp)
+            throw InitError("Error: no EvaluateOp defined!");
+        std::string path;
+        if (argumentCount > 1) {
+            if (handleCommandLine())
+                return false;
+            path = commandLine[1];
+        }
+
+        declareParameters();
+        if (!path.empty()) {
+            readParameterFile(path);
+        } else {
+            std::cout << "Warning: no configuration file given." << std::endl
+                      << "Example usage: <EVO_executable> <parameter_file>" << std::endl;
+        }
+        if (!activeAlgorithm)
+            activeAlgorithm = registeredAlgorithm("SteadyStateTournament");
+        if (activeGenotypes.empty())
+            throw InitError("Error: no Genotype defined!");
+    } catch (const InitError& failure) {
+        std::cerr << failure.what() << std::endl;
+        return false;
+    } catch (...) {
+        std::cerr << "Unknown error in initialization!" << std::endl;
+        return false;
+    }
+
+    initialized = true;
+    if (!initializeComponents())
+        return false;
+    logText(4, "Initialization complete.");
+    return true;
+}
+
+// Answers whether the command line asked for something other than a run.
+bool State::handleCommandLine()
+{
+    exitAfterCommandLine = true;
+    const std::string& first = commandLine[1];
+    const std::size_t count = commandLine.size();
+    if (first == "-gui") {
+        if (count > 3 && commandLine[2] == "-pardump")
+            dumpParameters(commandLine[3], false);
+        return true;
+    }
+    if (first == "-pardump") {
+        if (count > 2) {
+            std::cout << "Exporting complete parameter list to '" << commandLine[2] << "'...\n";
+            dumpParameters(commandLine[2], true);
+        } else {
+            std::cerr << "No output file given for parameter dump! (usage: <executable> -pardump <filename>)"
+                      << std::endl;
+        }
+        return true;
+    }
+    if (startsWith(first, "-h") || startsWith(first, "--h")) {
+        std::cout << "Current command line arguments:\n"
+                  << "\t<parameter_file>   run EVO with given parameter file\n"
+                  << "\t-pardump <file>    dump all parameters in a given file\n"
+                  << "\t-h, -help          display this help\n";
+        return true;
+    }
+    exitAfterCommandLine = false;
+    return false;
+}
+
+void State::declareParameters()
+{
+    const StateP self = sharedSelf();
+    logText(4, "Registering parameters: algorithms, operators");
+    for (const auto& [name, algorithm] : algorithms)
+        algorithm->declareParameters(self);
+    for (const OperatorP& op : terminationOperators)
+        op->declareParameters(self);
+    for (const OperatorP& op : userOperators)
+        op->declareParameters(self);
+    mutationDispatch->declareParameters(self);
+    crossoverDispatch->declareParameters(self);
+    randomSource->declareParameters(self);
+    enginePopulation->declareParameters(self);
+    engineLogger->declareParameters(self);
+    if (evaluateOp)
+        evaluateOp->declareParameters(self);
+}
+
+bool State::readParameterFile(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        throw InitError("Error opening file " + path);
+    std::cout << "Parsing configuration file: " << path << std::endl;
+    // NOTE: every line is preceded by a line feed, so the parser's line numbers are one
+    // higher than the file's.
+    std::string text;
+    for (std::string line; std::getline(file, line);) {
+        text += '\n';
+        text += line;
+    }
+
+    parameterDocument.reset();
+    const std::string problem = parseXml(parameterDocument, text);
+    if (!problem.empty()) {
+        std::cerr << "Configuration file: " << problem << std::endl;
+        throw InitError("");
+    }
+    const pugi::xml_node root = parameterDocument.document_element();
+    if (!equalsIgnoringCase(root.name(), "EVO")) {
+        std::cerr << "Configuration file: the top element is not EVO" << textPosition(text, root.offset_debug())
+                  << std::endl;
+        throw InitError("");
+    }
+
+    const StateP self = sharedSelf();
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        bool read = true;
+        if (named(child, "Registry")) {
+            read = parameters->readEntries(child, "", 0);
+        } else if (named(child, "Algorithm")) {
+            const ChildElements choices(child);
+            if (choices[1])
+                std::cout << "Warning: multiple Algorithm nodes found! (using the first one)" << std::endl;
+            const pugi::xml_node chosen = choices[0];
+            const AlgorithmP algorithm = registeredAlgorithm(chosen.name());
+            if (!algorithm)
+                throw InitError(std::string("Error: unknown Algorithm : ") + chosen.name());
+            setAlgorithm(algorithm);
+            read = parameters->readEntries(chosen, algorithm->name(), 0);
+        } else if (named(child, "Genotype")) {
+            for (pugi::xml_node kindElement : child.children()) {
+                if (kindElement.type() != pugi::node_element)
+                    continue;
+                const GenotypeP kind = registeredGenotype(kindElement.name());
+                if (!kind)
+                    throw InitError(std::string("Error: unknown Genotype : ") + kindElement.name());
+                const auto index = static_cast<std::uint32_t>(activeGenotypes.size());
+                kind->setIndex(index);
+                kind->declareParameters(self);
+                activateGenotype(kind);
+                read = parameters->readEntries(kindElement, kind->name(), index);
+                if (!read)
+                    break;
+            }
+        } else if (!named(child, "Population")) {
+            std::cerr << "Unknown node: " << child.name() << std::endl;
+        }
+        if (!read)
+            throw InitError("");
+    }
+    return true;
+}
+
+bool State::dumpParameters(const std::string& path, bool withComments)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("EVO");
+    root.append_attribute("version") = Version;
+    appendComment(root, "EVO parameter dump - list of all parameters");
+
+    declareParameters();
+    const StateP self = sharedSelf();
+    for (const auto& [name, kind] : genotypeKinds) {
+        kind->setIndex(0);
+        kind->declareParameters(self);
+        for (const CrossoverOpP& op : kind->crossoverOperators()) {
+            op->genotype = kind;
+            op->declareParameters(self);
+        }
+        for (const MutationOpP& op : kind->mutationOperators()) {
+            op->genotype = kind;
+            op->declareParameters(self);
+        }
+    }
+
+    // NOTE: the work element stands last from the start, because without comments it is
+    // itself the dump's "Registry" element.
+    pugi::xml_node work = root.append_child("Registry");
+    parameters->dumpAll(work);
+    pugi::xml_node algorithmElement = root.insert_child_before("Algorithm", work);
+    for (const auto& [name, algorithm] : algorithms)
+        moveEntries(work, name, algorithmElement.append_child(name.c_str()), withComments);
+    pugi::xml_node genotypeElement = root.insert_child_before("Genotype", work);
+    for (const auto& [name, kind] : genotypeKinds)
+        moveEntries(work, name, genotypeElement.append_child(name.c_str()), withComments);
+
+    if (withComments) {
+        pugi::xml_node registryElement = root.insert_child_before("Registry", work);
+        for (pugi::xml_node entry : work.children()) {
+            const std::string description = entry.attribute("desc").value();
+            pugi::xml_node copy = registryElement.append_copy(entry);
+            copy.remove_attribute("desc");
+            if (!description.empty())
+                appendComment(registryElement, description);
+        }
+        root.remove_child(work);
+    }
+    return saveXml(document, path);
+}
+
+// Initialises every component for a run; on failure reports it and leaves the state
+// uninitialised.
+bool State::initializeComponents()
+{
+    const StateP self = sharedSelf();
+    try {
+        evolutionContext->terminate = false;
+        evolutionContext->generation = 0;
+        engineLogger->initialize(self);
+        randomSource->initialize(self);
+
+        logText(4, "Initializing active genotypes...");
+        bool genotypesReady = true;
+        for (const GenotypeP& genotype : activeGenotypes)
+            genotypesReady = genotype->clone()->initialize(self) && genotypesReady;
+        if (!genotypesReady)
+            throw InitError("Error: Genotype initialization failed!");
+
+        logText(4, "Initializing population and algorithm...");
+        activeAlgorithm->evaluator = evaluateOp;
+        activeAlgorithm->crossover = crossoverDispatch;
+        activeAlgorithm->mutation = mutationDispatch;
+        activeAlgorithm->state = self;
+        activeAlgorithm->initialize(self);
+        enginePopulation->build(self);
+
+        logText(4, "Initializing genetic operators...");
+        mutationDispatch->initialize(self);
+        crossoverDispatch->initialize(self);
+
+        logText(4, "Initializing termination operators...");
+        activeTerminationOperators.clear();
+        for (const OperatorP& op : terminationOperators) {
+            if (op->initialize(self))
+                activeTerminationOperators.push_back(op);
+        }
+        if (activeTerminationOperators.empty())
+            activeTerminationOperators.push_back(terminationOperators.front());
+
+        logText(4, "Initializing user defined operators...");
+        activeUserOperators.clear();
+        for (const OperatorP& op : userOperators) {
+            if (op->initialize(self))
+                activeUserOperators.push_back(op);
+        }
+
+        logText(4, "Initializing evaluation operator...");
+        if (!evaluateOp->initialize(self))
+            throw InitError("Error: Evaluation operator initialization failed!");
+
+        logText(4, "Generating test individual...");
+        buildTestIndividual();
+    } catch (const InitError& failure) {
+        std::cerr << failure.what() << std::endl;
+        initialized = false;
+        return false;
+    } catch (...) {
+        std::cerr << "Unknown error in initialization!" << std::endl;
+        initialized = false;
+        return false;
+    }
+    return true;
+}
+
+bool State::run()
+{
+    if (exitAfterCommandLine)
+        return false;
+    if (!initialized) {
+        std::cerr << "Error: Initialization failed!" << std::endl;
+        return false;
+    }
+    const StateP self = sharedSelf();
+
+    startTime = std::time(nullptr);
+    if (engineLogger->accepts(3)) {
+        char text[64] = {};
+        logText(3, std::string("Start time: ") + ctime_r(&startTime, text));
+    }
+
+    logText(2, "Evaluating initial population...");
+    activeAlgorithm->evaluatePopulation(self);
+    measureTime();
+    enginePopulation->refreshStatistics();
+    applyGenerationOperators();
+
+    while (!evolutionContext->terminate) {
+        ++evolutionContext->generation;
+        logText(5, "Calling the active algorithm");
+        activeAlgorithm->runGeneration(self);
+        measureTime();
+        enginePopulation->refreshStatistics();
+        applyGenerationOperators();
+        engineLogger->flush(evolutionContext->terminate);
+    }
+
+    if (engineLogger->accepts(1)) {
+        pugi::xml_document document;
+        const pugi::xml_node element = document.append_child(pugi::node_element);
+        hallOfFame()->toXml(element);
+        logText(1, "\nBest of run: \n" + xmlText(element));
+    }
+    engineLogger->flush(true);
+    engineLogger->closeFile();
+    return true;
+}
+
+// The user operators, then every termination operator, even after one asked to stop.
+void State::applyGenerationOperators()
+{
+    const StateP self = sharedSelf();
+    logText(4, "Calling user defined operators...");
+    for (const OperatorP& op : activeUserOperators)
+        op->apply(self);
+    logText(4, "Checking termination conditions...");
+    for (const OperatorP& op : activeTerminationOperators)
+        op->apply(self);
+}
+
+// Takes the time since the start and logs it with the generation.
+void State::measureTime()
+{
+    secondsElapsed = static_cast<std::uint32_t>(std::time(nullptr) - startTime);
+    if (engineLogger->accepts(2)) {
+        engineLogger->log(2, "Generation: " + std::to_string(evolutionContext->generation));
+        engineLogger->log(2, "Elapsed time: " + std::to_string(secondsElapsed));
+    }
+}
+
+void State::logText(std::int32_t level, const std::string& text) const
+{
+    if (engineLogger->accepts(level))
+        engineLogger->log(level, text);
 }
 
 RegistryP State::registry() const

@@ -7,7 +7,10 @@
 #include "evo/core/Randomizer.h"
 #include "evo/core/Registry.h"
 
+#include <pugixml.hpp>
+
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,11 +39,34 @@ using PopulationP = std::shared_ptr<Population>;
 // keep a StateP either, or they keep it alive.
 class State : public std::enable_shared_from_this<State> {
 public:
+    // The engine's version, shown at every initialisation and written into dumps.
+    static constexpr const char* Version = "1.4.1";
+
     // Builds the components: a SimpleRandomizer seeded from the clock, an empty registry,
     // a logger, an unbuilt population, a cleared context, the crossover and mutation
-    // dispatchers, the table of algorithms ("SteadyStateTournament") and the table of
-    // genotype kinds ("Permutation").
+    // dispatchers, the table of algorithms ("SteadyStateTournament"), the table of
+    // genotype kinds ("Permutation") and the termination operators.
     State();
+
+    // Prepares a run from a command line: `arguments[1]` is the parameter file, or one of
+    // "-pardump FILE", "-gui", "-h" (then the state only does what they ask and is not
+    // run). Declares every parameter, reads the parameter file and initialises every
+    // component. A failure is written to standard error; false when the state cannot run.
+    bool initialize(int argumentCount, char** arguments);
+
+    // Runs the initialised search until a termination operator stops it and logs the best
+    // of the run. False, when not initialised, after "Error: Initialization failed!".
+    bool run();
+
+    // Reads the parameter file at `path` into the registry and the choice of algorithm and
+    // genotypes. Throws InitError with the text to report when it cannot be used.
+    bool readParameterFile(const std::string& path);
+
+    // Writes every parameter that every known component declares, with its default, to
+    // `path`: algorithms and genotypes in elements of their own, the rest under
+    // "Registry"; descriptions as comments or as "desc" attributes. False when the file
+    // cannot be written.
+    bool dumpParameters(const std::string& path, bool withComments);
 
     RegistryP registry() const;
     LoggerP logger() const;
@@ -117,6 +143,13 @@ public:
     StateP sharedSelf();
 
 private:
+    bool handleCommandLine();
+    void declareParameters();
+    bool initializeComponents();
+    void applyGenerationOperators();
+    void measureTime();
+    void logText(std::int32_t level, const std::string& text) const;
+
     RandomizerP randomSource;
     RegistryP parameters;
     LoggerP engineLogger;
@@ -131,7 +164,15 @@ private:
     AlgorithmP activeAlgorithm;
     std::map<std::string, GenotypeP> genotypeKinds;
     std::vector<GenotypeP> activeGenotypes;
+    std::vector<OperatorP> terminationOperators;
+    std::vector<OperatorP> activeTerminationOperators;
     std::vector<OperatorP> userOperators;
+    std::vector<OperatorP> activeUserOperators;
+    pugi::xml_document parameterDocument;
+    std::vector<std::string> commandLine;
+    bool initialized = false;
+    bool exitAfterCommandLine = false;
+    std::time_t startTime = 0;
     std::uint32_t secondsElapsed = 0;
 };
 

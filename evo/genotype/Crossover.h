@@ -33,6 +33,9 @@ public:
     // The operators of the genotype at `index`.
     const std::vector<CrossoverOpP>& operatorsOf(std::size_t index) const { return operatorLists[index]; }
 
+    // Forgets every operator list, before the genotypes are activated again.
+    void clearOperators() { operatorLists.clear(); }
+
     // The number of genotypes with an operator list.
     std::size_t genotypeCount() const { return operatorLists.size(); }
 

@@ -1,0 +1,302 @@
+#include "evo/core/State.h"
+
+#include "evo/algorithms/Algorithm.h"
+#include "evo/core/RawRandom.h"
+#include "evo/population/HallOfFame.h"
+#include "tests/support/CapturedStream.h"
+#include "tests/support/PopulationState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace evo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Scores a permutation by the number of positions holding their own number, so a search
+// has something to improve.
+class FixedPointsEvaluator : public EvaluateOp {
+public:
+    FitnessP evaluate(IndividualP individual) override
+    {
+        const std::vector<std::int32_t>& order = test::orderOf(individual);
+        double fixed = 0;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            fixed += order[k] == static_cast<std::int32_t>(k) ? 1 : 0;
+        return test::fitnessOf(fixed);
+    }
+};
+
+// What an initialisation and a run printed.
+struct Outcome {
+    bool initialized;
+    bool ran;
+    std::string out;
+    std::string err;
+};
+
+class StateRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("parquo-state-" + std::to_string(::getpid()) + "-"
+                                              + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Writes a parameter file and answers its path.
+    std::string parameterFile(const std::string& text, const std::string& name = "parameters.txt")
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    // Initialises a fresh state with the command line `words` (after the program name) and,
+    // when `run` is set, runs it.
+    Outcome start(const std::vector<std::string>& words, bool run = false)
+    {
+        state = std::make_shared<State>();
+        state->setEvaluator(std::make_shared<FixedPointsEvaluator>());
+        std::vector<std::string> storage{"test"};
+        storage.insert(storage.end(), words.begin(), words.end());
+        std::vector<char*> arguments;
+        for (std::string& word : storage)
+            arguments.push_back(word.data());
+        test::CapturedStream out(std::cout);
+        test::CapturedStream err(std::cerr);
+        const bool initialized = state->initialize(static_cast<int>(arguments.size()), arguments.data());
+        const bool ran = run && state->run();
+        return {initialized, ran, out.text(), err.text()};
+    }
+
+    fs::path folder;
+    StateP state;
+};
+
+const std::string Version = "-- EVO, version 1.4.1 --\n";
+
+std::string permutationFile(const std::string& registry, const std::string& extra = "")
+{
+    return "<EVO>\n<Genotype><Permutation><Entry key=\"size\">6</Entry></Permutation></Genotype>\n<Registry>"
+           + registry + "</Registry>" + extra + "</EVO>\n";
+}
+
+TEST_F(StateRun, AnswersTheCommandLineWithoutRunning)
+{
+    const Outcome none = start({});
+    EXPECT_FALSE(none.initialized);
+    EXPECT_EQ(none.out, Version + "Warning: no configuration file given.\n"
+                                  "Example usage: <EVO_executable> <parameter_file>\n");
+    EXPECT_EQ(none.err, "Error: no Genotype defined!\n");
+
+    for (const char* help : {"-h", "-help", "-hx", "--help"}) {
+        const Outcome outcome = start({help});
+        EXPECT_FALSE(outcome.initialized);
+        EXPECT_EQ(outcome.out, Version + "Current command line arguments:\n"
+                                         "\t<parameter_file>   run EVO with given parameter file\n"
+                                         "\t-pardump <file>    dump all parameters in a given file\n"
+                                         "\t-h, -help          display this help\n");
+        test::CapturedStream err(std::cerr);
+        EXPECT_FALSE(state->run());
+        EXPECT_EQ(err.text(), "") << "a handled command line runs nothing, silently";
+    }
+
+    const Outcome gui = start({"-gui"});
+    EXPECT_FALSE(gui.initialized);
+    EXPECT_EQ(gui.out, Version);
+    EXPECT_EQ(gui.err, "");
+
+    const Outcome noDumpFile = start({"-pardump"});
+    EXPECT_EQ(noDumpFile.err, "No output file given for parameter dump! (usage: <executable> -pardump <filename>)\n");
+
+    const std::string dump = (folder / "dump.txt").string();
+    const Outcome dumped = start({"-pardump", dump});
+    EXPECT_FALSE(dumped.initialized);
+    EXPECT_EQ(dumped.out, Version + "Exporting complete parameter list to '" + dump + "'...\n");
+    EXPECT_TRUE(fs::exists(dump));
+}
+
+TEST_F(StateRun, RefusesToStartWithoutAnEvaluator)
+{
+    state = std::make_shared<State>();
+    std::string program = "test";
+    std::string help = "-h";
+    char* arguments[] = {program.data(), help.data()};
+    test::CapturedStream out(std::cout);
+    test::CapturedStream err(std::cerr);
+    EXPECT_FALSE(state->initialize(2, arguments));
+    EXPECT_EQ(out.text(), Version);
+    EXPECT_EQ(err.text(), "Error: no EvaluateOp defined!\n");
+    EXPECT_FALSE(state->run());
+    EXPECT_EQ(err.text(), "Error: no EvaluateOp defined!\nError: Initialization failed!\n");
+}
+
+TEST_F(StateRun, ReportsXmlErrorsOneLineBelowTheFilesLine)
+{
+    const std::string path = parameterFile("<EVO>\n<Registry>\n<Entry key=\"a\" 1</Entry>\n</Registry>\n</EVO>\n");
+    const Outcome outcome = start({path});
+    EXPECT_FALSE(outcome.initialized);
+    EXPECT_EQ(outcome.out, Version + "Parsing configuration file: " + path + "\n");
+    // The broken end tag stands on the file's line 3.
+    EXPECT_NE(outcome.err.find("Configuration file: "), std::string::npos);
+    EXPECT_NE(outcome.err.find(" (line 4, col "), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.substr(outcome.err.size() - 2), "\n\n") << "the empty failure text follows";
+
+    const Outcome wrongRoot = start({parameterFile("<Config><Registry/></Config>")});
+    EXPECT_FALSE(wrongRoot.initialized);
+    EXPECT_EQ(wrongRoot.err, "Configuration file: the top element is not EVO (line 2, col 2)\n\n");
+}
+
+TEST_F(StateRun, ReadsTheParameterFilesElementsInDocumentOrder)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        std::string err;
+        bool initialized;
+    } cases[] = {
+        {"a Registry before the Genotype cannot set its keys",
+         "<EVO><Registry><Entry key=\"Permutation.size\">3</Entry></Registry>"
+         "<Genotype><Permutation/></Genotype></EVO>",
+         "Warning: key Permutation.size not registered.\n", true},
+        {"a Registry after the Genotype can", permutationFile("<Entry key=\"Permutation.size\">3</Entry>"), "", true},
+        {"an unknown root child is reported and skipped", permutationFile("", "<Milestone/><registry/><Population/>"),
+         "Unknown node: Milestone\nUnknown node: registry\n", true},
+        {"an unknown algorithm", "<EVO><Algorithm><Quick/></Algorithm></EVO>", "Error: unknown Algorithm : Quick\n",
+         false},
+        {"an Algorithm element without a child", "<EVO><Algorithm/></EVO>", "Error: unknown Algorithm : \n", false},
+        {"an unknown genotype", "<EVO><Genotype><BitString/></Genotype></EVO>", "Error: unknown Genotype : BitString\n",
+         false},
+        {"an entry of blanks", permutationFile("<ENTRY KEY=\"population.size\">   </ENTRY>"),
+         "Error: no text in Entry node! (key: population.size)\n\n", false},
+        {"a missing file", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.file.empty() ? (folder / "missing.txt").string() : parameterFile(c.file);
+        const Outcome outcome = start({path});
+        EXPECT_EQ(outcome.initialized, c.initialized);
+        EXPECT_EQ(outcome.err, c.file.empty() ? "Error opening file " + path + "\n" : c.err);
+    }
+    start({parameterFile(permutationFile("<Entry key=\"Permutation.size\">3</Entry>"))});
+    EXPECT_EQ(state->registry()->read<std::uint32_t>("Permutation.size"), 3u);
+}
+
+TEST_F(StateRun, ActivatesEveryGenotypeElementAndTheFirstAlgorithm)
+{
+    const Outcome outcome = start({parameterFile(
+        "<EVO><Algorithm><SteadyStateTournament><Entry key=\"tsize\">4</Entry></SteadyStateTournament>"
+        "<Elimination/></Algorithm><Genotype><Permutation><Entry key=\"size\">5</Entry></Permutation>"
+        "<Permutation><Entry key=\"size\">7</Entry></Permutation></Genotype></EVO>")});
+    EXPECT_TRUE(outcome.initialized);
+    EXPECT_NE(outcome.out.find("Warning: multiple Algorithm nodes found! (using the first one)\n"), std::string::npos);
+    EXPECT_EQ(state->algorithm()->name(), "SteadyStateTournament");
+    EXPECT_EQ(state->registry()->read<std::uint32_t>("SteadyStateTournament.tsize"), 4u);
+    ASSERT_EQ(state->genotypes().size(), 2u);
+    EXPECT_EQ(state->genotypes()[1]->index(), 1u);
+    EXPECT_EQ(state->registry()->read<std::uint32_t>("Permutation.size"), 5u);
+    EXPECT_EQ(state->registry()->read<std::uint32_t>("1Permutation.size"), 7u);
+    EXPECT_EQ(test::orderOf(state->testIndividual()).size(), 5u);
+}
+
+TEST_F(StateRun, DumpsEveryParameterInKeyOrderWithDescriptionsAsComments)
+{
+    const std::string dump = (folder / "dump.txt").string();
+    start({"-pardump", dump});
+    std::ifstream file(dump);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string written = text.str();
+
+    EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<EVO version=\"1.4.1\">\n"
+                            "\t<!-- EVO parameter dump - list of all parameters -->\n\t<Algorithm>\n"
+                            "\t\t<SteadyStateTournament>\n\t\t\t<Entry key=\"tsize\">3</Entry>\n"
+                            "\t\t\t<!-- tournament size (individuals selected randomly, worst one eliminated) -->\n",
+                            0),
+              0u)
+        << written;
+    const auto at = [&](const std::string& piece) { return written.find(piece); };
+    EXPECT_NE(at("<Entry key=\"crx.PMX\">0</Entry>"), std::string::npos);
+    EXPECT_NE(at("<Entry key=\"size\">1</Entry>\n\t\t\t<!-- genotype size: number of indices (mandatory) -->"),
+              std::string::npos);
+    EXPECT_LT(at("<Genotype>"), at("<Registry>"));
+    EXPECT_LT(at("key=\"crossover.genotypes\""), at("key=\"log.level\""));
+    EXPECT_LT(at("key=\"log.level\""), at("key=\"population.size\""));
+    EXPECT_LT(at("key=\"population.size\""), at("key=\"term.maxgen\""));
+    EXPECT_EQ(at("desc="), std::string::npos);
+
+    // Without comments the descriptions stay as attributes and the work element is kept.
+    state = std::make_shared<State>();
+    state->setEvaluator(std::make_shared<FixedPointsEvaluator>());
+    ASSERT_TRUE(state->dumpParameters(dump, false));
+    std::ifstream plain(dump);
+    std::stringstream plainText;
+    plainText << plain.rdbuf();
+    EXPECT_NE(plainText.str().find("<Entry key=\"tsize\" desc=\"tournament size (individuals selected randomly, "
+                                   "worst one eliminated)\">3</Entry>"),
+              std::string::npos);
+    EXPECT_EQ(plainText.str().find("<!-- tournament"), std::string::npos);
+}
+
+TEST_F(StateRun, EndsAfterTheInitialPopulationWhenMaxgenIsZero)
+{
+    const Outcome outcome = start({parameterFile(permutationFile(
+                                      "<Entry key=\"term.maxgen\">0</Entry><Entry key=\"population.size\">5</Entry>"
+                                      "<Entry key=\"log.level\">5</Entry>"))},
+                                  true);
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_NE(outcome.out.find("Generation: 0\n"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("Generation: 1\n"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("Calling the active algorithm"), std::string::npos);
+    EXPECT_NE(outcome.out.find("Termination: max generation reached (0)\n"), std::string::npos);
+    EXPECT_NE(outcome.out.find("\nBest of run: \n<HallOfFame size=\"1\">"), std::string::npos);
+    EXPECT_EQ(state->generation(), 0u);
+}
+
+// One short run at level 4 names every phase of initialisation and of a generation in order.
+TEST_F(StateRun, LogsEveryPhaseInOrder)
+{
+    const Outcome outcome = start({parameterFile(permutationFile(
+                                      "<Entry key=\"term.maxgen\">1</Entry><Entry key=\"population.size\">4</Entry>"
+                                      "<Entry key=\"log.level\">4</Entry>"))},
+                                  true);
+    ASSERT_TRUE(outcome.ran) << outcome.err;
+    std::size_t from = 0;
+    for (const char* phase :
+         {"Initializing active genotypes...", "Initializing population and algorithm...",
+          "Initializing genetic operators...", "Initializing termination operators...",
+          "Initializing user defined operators...", "Initializing evaluation operator...",
+          "Generating test individual...", "Initialization complete.", "Start time: ",
+          "Evaluating initial population...", "Generation: 0", "Elapsed time: ", "Calling user defined operators...",
+          "Checking termination conditions...", "SteadyStateTournament: starting generation",
+          "SteadyStateTournament: ending generation", "Generation: 1", "Calling user defined operators...",
+          "Checking termination conditions...", "Termination: max generation reached (1)", "Best of run: "}) {
+        const std::size_t at = outcome.out.find(phase, from);
+        ASSERT_NE(at, std::string::npos) << phase << " missing after position " << from << " in\n" << outcome.out;
+        from = at;
+    }
+}
+
+TEST_F(StateRun, SameSeedRepeatsTheRun)
+{
+    const std::string path = parameterFile(permutationFile(
+        "<Entry key=\"randomizer.seed\">42</Entry><Entry key=\"term.maxgen\">20</Entry>"
+        "<Entry key=\"population.size\">10</Entry><Entry key=\"log.level\">1</Entry>"
+        "<Entry key=\"Permutation.crx.OX\">1</Entry><Entry key=\"Permutation.mut.inv\">1</Entry>"));
+    const Outcome first = start({path}, true);
+    const Outcome second = start({path}, true);
+    EXPECT_TRUE(first.ran);
+    EXPECT_EQ(first.out, second.out);
+}
+
+}  // namespace
+}  // namespace evo
