@@ -37,7 +37,7 @@ case "${1:-}" in
     if (($#)); then
       exec build/cli/parquo2d-cli "$@"
     fi
-    exec build/cli/parquo2d-cli layout input/C1P1.txt
+    exec build/cli/parquo2d-cli run
     ;;
   test)
     ctest --test-dir build --output-on-failure --parallel 2

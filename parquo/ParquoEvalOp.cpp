@@ -57,6 +57,7 @@ bool ParquoEvalOp::initialize(evo::StateP state)
         logger->log(1, std::string("Error: ") + error.what());
         return false;
     }
+    loadedPath = path;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace parquo {
@@ -35,12 +36,16 @@ public:
     // The problem loaded last.
     const Problem& problem() const { return loaded; }
 
+    // The path of the problem file loaded last; empty before the first load.
+    const std::string& problemFile() const { return loadedPath; }
+
     // Whether `piece`, moved to `position`, fits the strip among the `placed` pieces.
     bool fitsAt(const parquo_graphics::Polygon& piece, parquo_graphics::Polygon::Point position,
                 const std::vector<parquo_graphics::Polygon>& placed) const;
 
 private:
     Problem loaded;
+    std::string loadedPath;
 };
 
 using ParquoEvalOpP = std::shared_ptr<ParquoEvalOp>;
