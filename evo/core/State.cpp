@@ -1,7 +1,9 @@
 #include "evo/core/State.h"
 
 #include "evo/algorithms/SteadyStateTournament.h"
+#include "evo/core/BatchFileName.h"
 #include "evo/core/ChildElements.h"
+#include "evo/core/FormatReal.h"
 #include "evo/core/InitError.h"
 #include "evo/core/SimpleRandomizer.h"
 #include "evo/core/TerminationOperators.h"
@@ -13,7 +15,9 @@
 #include "evo/permutation/Permutation.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Individual.h"
+#include "evo/population/Migration.h"
 #include "evo/population/Population.h"
+#include "evo/population/StatCalc.h"
 
 #include <fstream>
 #include <iostream>
@@ -38,6 +42,7 @@ State::State()
         std::make_shared<TermFitnessValOp>(), std::make_shared<TermMaxTimeOp>(),
         std::make_shared<TermMaxEvalOp>(),
     };
+    migration = std::make_shared<Migration>();
 }
 
 namespace {
@@ -114,6 +119,7 @@ bool State::initialize(int argumentCount, char** arguments)
             activeAlgorithm = registeredAlgorithm("SteadyStateTournament");
         if (activeGenotypes.empty())
             throw InitError("Error: no Genotype defined!");
+        readOwnParameters();
     } catch (const InitError& failure) {
         std::cerr << failure.what() << std::endl;
         return false;
@@ -123,8 +129,13 @@ bool State::initialize(int argumentCount, char** arguments)
     }
 
     initialized = true;
+    // NOTE: a batch initialises the components before each of its runs.
+    if (batchMode)
+        return true;
     if (!initializeComponents())
         return false;
+    if (loadMilestones)
+        loadMilestone();
     logText(4, "Initialization complete.");
     return true;
 }
@@ -164,6 +175,20 @@ bool State::handleCommandLine()
 void State::declareParameters()
 {
     const StateP self = sharedSelf();
+    parameters->declare("milestone.interval", std::uint32_t{0}, ParamKind::UnsignedInt,
+                        "milestone saving interval in generations; 0: save only at the end (default: 0)");
+    parameters->declare("milestone.filename", std::string("milestone.txt"), ParamKind::Text,
+                        "milestone file (if stated) stores all the population (default: none)");
+    parameters->declare("batch.repeats", std::uint32_t{0}, ParamKind::UnsignedInt,
+                        "number of independent runs to perform (default: 1)");
+    parameters->declare("batch.singlemilestone", std::uint32_t{0}, ParamKind::UnsignedInt,
+                        "use only one milestone file for all the batch runs (1) or one for each run (0) (default: 0)");
+    parameters->declare("batch.statsfile", std::string(), ParamKind::Text,
+                        "output batch end of run stats in a single file (default: none)");
+    parameters->declare("milestone.generation_", std::uint32_t{0}, ParamKind::UnsignedInt, "");
+    parameters->declare("milestone.elapsedtime_", std::uint32_t{0}, ParamKind::UnsignedInt, "");
+    parameters->declare("batch.remaining_", std::uint32_t{0}, ParamKind::UnsignedInt, "");
+    parameters->declare("batch.logfile_", std::string(), ParamKind::Text, "");
     logText(4, "Registering parameters: algorithms, operators");
     for (const auto& [name, algorithm] : algorithms)
         algorithm->declareParameters(self);
@@ -176,8 +201,27 @@ void State::declareParameters()
     randomSource->declareParameters(self);
     enginePopulation->declareParameters(self);
     engineLogger->declareParameters(self);
+    migration->declareParameters(self);
     if (evaluateOp)
         evaluateOp->declareParameters(self);
+}
+
+// The milestone and batch settings.
+void State::readOwnParameters()
+{
+    logText(4, "Rading parameters from the Registry");
+    saveMilestones = parameters->isOverridden("milestone.filename");
+    milestoneInterval = parameters->read<std::uint32_t>("milestone.interval");
+    milestoneFile = parameters->read<std::string>("milestone.filename");
+    loadMilestones = parameters->isOverridden("milestone.generation_");
+    milestoneGeneration = parameters->read<std::uint32_t>("milestone.generation_");
+    milestoneElapsedSeconds = parameters->read<std::uint32_t>("milestone.elapsedtime_");
+    repeats = parameters->read<std::uint32_t>("batch.repeats");
+    remaining = parameters->read<std::uint32_t>("batch.remaining_");
+    batchStatisticsFile = parameters->read<std::string>("batch.statsfile");
+    batchLogFile = parameters->read<std::string>("batch.logfile_");
+    singleMilestone = parameters->read<std::uint32_t>("batch.singlemilestone") % 2 == 1;
+    batchMode = parameters->isOverridden("batch.repeats") && repeats > 1;
 }
 
 bool State::readParameterFile(const std::string& path)
@@ -324,6 +368,7 @@ bool State::initializeComponents()
         logText(4, "Initializing genetic operators...");
         mutationDispatch->initialize(self);
         crossoverDispatch->initialize(self);
+        migration->initialize(self);
 
         logText(4, "Initializing termination operators...");
         activeTerminationOperators.clear();
@@ -367,6 +412,11 @@ bool State::run()
         std::cerr << "Error: Initialization failed!" << std::endl;
         return false;
     }
+    if (batchMode) {
+        logText(5, "Batch mode detected: running batch");
+        runBatch();
+        return true;
+    }
     const StateP self = sharedSelf();
 
     startTime = std::time(nullptr);
@@ -374,6 +424,8 @@ bool State::run()
         char text[64] = {};
         logText(3, std::string("Start time: ") + ctime_r(&startTime, text));
     }
+    // A resumed run goes on counting from the time it had reached.
+    startTime -= milestoneElapsedSeconds;
 
     logText(2, "Evaluating initial population...");
     activeAlgorithm->evaluatePopulation(self);
@@ -389,6 +441,9 @@ bool State::run()
         enginePopulation->refreshStatistics();
         applyGenerationOperators();
         engineLogger->flush(evolutionContext->terminate);
+        if (saveMilestones && milestoneInterval > 0 && evolutionContext->generation % milestoneInterval == 0)
+            saveMilestone();
+        migration->apply(self);
     }
 
     if (engineLogger->accepts(1)) {
@@ -398,8 +453,107 @@ bool State::run()
         logText(1, "\nBest of run: \n" + xmlText(element));
     }
     engineLogger->flush(true);
+    if (saveMilestones)
+        saveMilestone();
     engineLogger->closeFile();
     return true;
+}
+
+void State::saveMilestone()
+{
+    parameters->modify("milestone.generation_", evolutionContext->generation);
+    parameters->modify("milestone.elapsedtime_", secondsElapsed);
+    parameters->modify("batch.remaining_", remaining);
+    if (parameters->isOverridden("log.filename"))
+        parameters->modify("batch.logfile_", batchLogFile);
+
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("EVO");
+    char savedAt[64] = {};
+    root.append_attribute("milestone") = ctime_r(&currentTime, savedAt);
+    const pugi::xml_node source = parameterDocument.document_element();
+    if (const pugi::xml_node algorithm = source.child("Algorithm"))
+        root.append_copy(algorithm);
+    if (const pugi::xml_node genotype = source.child("Genotype"))
+        root.append_copy(genotype);
+    pugi::xml_node registryElement = root.append_child("Registry");
+    parameters->dumpModified(registryElement);
+    // An entry without text cannot be read back, so an empty value is left out.
+    for (pugi::xml_node entry = registryElement.first_child(); entry;) {
+        const pugi::xml_node next = entry.next_sibling();
+        if (std::string(entry.text().get()).empty())
+            registryElement.remove_child(entry);
+        entry = next;
+    }
+    enginePopulation->toXml(root.append_child(pugi::node_element));
+    saveXml(document, milestoneFile);
+}
+
+void State::loadMilestone()
+{
+    logText(4, "Loading population and evolutionary context from milestone...");
+    enginePopulation->fromXml(parameterDocument.document_element().child("Population"));
+    evolutionContext->generation = milestoneGeneration;
+}
+
+bool State::runBatch()
+{
+    batchMode = false;
+    const bool logsToFile = parameters->isOverridden("log.filename");
+    if (!loadMilestones)
+        remaining = repeats;
+    // A resumed batch keeps its run counter, log name and statistics file; its next run
+    // starts afresh, so no elapsed time carries over.
+    milestoneElapsedSeconds = 0;
+    std::string logName = parameters->read<std::string>("log.filename");
+    if (loadMilestones)
+        logName = batchLogFile;
+    else
+        batchLogFile = logName;
+    const std::string milestoneName = parameters->read<std::string>("milestone.filename");
+
+    writesBatchStatistics = false;
+    if (parameters->isOverridden("batch.statsfile")) {
+        std::ofstream statistics(batchStatisticsFile, loadMilestones ? std::ios::app : std::ios::trunc);
+        if (!statistics) {
+            if (engineLogger->accepts(1))
+                engineLogger->log(1, "Error: can't open batch statsfile (" + batchStatisticsFile + ")!");
+            return true;
+        }
+        if (!loadMilestones)
+            statistics << "runId\tfit_min\tfit_max\tfit_avg\tfit_std\t#evals\ttime\tgen\n";
+        writesBatchStatistics = true;
+    }
+
+    for (std::uint32_t run = repeats - remaining + 1; run <= repeats; ++run) {
+        if (logsToFile)
+            parameters->modify("log.filename", batchFileName(logName, run, repeats));
+        if (!singleMilestone)
+            milestoneFile = batchFileName(milestoneName, run, repeats);
+        --remaining;
+        initialized = true;
+        if (!initializeComponents())
+            break;
+        if (engineLogger->accepts(1))
+            engineLogger->log(1, "Running in batch mode: run " + std::to_string(run) + "/" + std::to_string(repeats));
+        State::run();
+        if (writesBatchStatistics)
+            writeBatchStatistics(run);
+    }
+    if (initialized)
+        std::cout << "Batch mode end (" << repeats << " runs concluded)." << std::endl;
+    return true;
+}
+
+// Appends run `run`'s line to the batch statistics file.
+void State::writeBatchStatistics(std::uint32_t run) const
+{
+    const StatCalc::Snapshot record = enginePopulation->statistics()->snapshot();
+    std::ofstream statistics(batchStatisticsFile, std::ios::app);
+    statistics << run << '\t' << formatReal(record[7]) << '\t' << formatReal(record[8]) << '\t'
+               << formatReal(record[2]) << '\t' << formatReal(record[3]) << '\t'
+               << static_cast<std::uint32_t>(record[6]) << '\t' << static_cast<std::uint32_t>(record[5]) << '\t'
+               << evolutionContext->generation << '\n';
 }
 
 // The user operators, then every termination operator, even after one asked to stop.
@@ -417,7 +571,8 @@ void State::applyGenerationOperators()
 // Takes the time since the start and logs it with the generation.
 void State::measureTime()
 {
-    secondsElapsed = static_cast<std::uint32_t>(std::time(nullptr) - startTime);
+    currentTime = std::time(nullptr);
+    secondsElapsed = static_cast<std::uint32_t>(currentTime - startTime);
     if (engineLogger->accepts(2)) {
         engineLogger->log(2, "Generation: " + std::to_string(evolutionContext->generation));
         engineLogger->log(2, "Elapsed time: " + std::to_string(secondsElapsed));

@@ -22,12 +22,14 @@ class Algorithm;
 class Crossover;
 class Genotype;
 class HallOfFame;
+class Migration;
 class Mutation;
 class Population;
 using AlgorithmP = std::shared_ptr<Algorithm>;
 using CrossoverP = std::shared_ptr<Crossover>;
 using GenotypeP = std::shared_ptr<Genotype>;
 using HallOfFameP = std::shared_ptr<HallOfFame>;
+using MigrationP = std::shared_ptr<Migration>;
 using MutationP = std::shared_ptr<Mutation>;
 using PopulationP = std::shared_ptr<Population>;
 
@@ -55,8 +57,21 @@ public:
     bool initialize(int argumentCount, char** arguments);
 
     // Runs the initialised search until a termination operator stops it and logs the best
-    // of the run. False, when not initialised, after "Error: Initialization failed!".
+    // of the run; in batch mode runs the whole batch. False, when not initialised, after
+    // "Error: Initialization failed!".
     bool run();
+
+    // Writes the run so far (configuration, modified parameters, generation, elapsed time,
+    // population) to the milestone file, a parameter file that resumes the run. A write
+    // that fails is not reported.
+    void saveMilestone();
+
+    // Takes the population and the generation from the milestone read as parameter file.
+    void loadMilestone();
+
+    // Runs "batch.repeats" independent runs, each with its own log and milestone file, and
+    // writes one line per run to the batch statistics file when one is set. True.
+    bool runBatch();
 
     // Reads the parameter file at `path` into the registry and the choice of algorithm and
     // genotypes. Throws InitError with the text to report when it cannot be used.
@@ -149,6 +164,8 @@ private:
     void applyGenerationOperators();
     void measureTime();
     void logText(std::int32_t level, const std::string& text) const;
+    void readOwnParameters();
+    void writeBatchStatistics(std::uint32_t run) const;
 
     RandomizerP randomSource;
     RegistryP parameters;
@@ -170,9 +187,27 @@ private:
     std::vector<OperatorP> activeUserOperators;
     pugi::xml_document parameterDocument;
     std::vector<std::string> commandLine;
+    MigrationP migration;
     bool initialized = false;
     bool exitAfterCommandLine = false;
+
+    // Milestones and batch runs, from the state's own parameters.
+    bool saveMilestones = false;
+    bool loadMilestones = false;
+    bool batchMode = false;
+    bool singleMilestone = false;
+    bool writesBatchStatistics = false;
+    std::uint32_t repeats = 0;
+    std::uint32_t remaining = 0;
+    std::string batchStatisticsFile;
+    std::string batchLogFile;
+    std::string milestoneFile;
+    std::uint32_t milestoneInterval = 0;
+    std::uint32_t milestoneGeneration = 0;
+    std::uint32_t milestoneElapsedSeconds = 0;
+
     std::time_t startTime = 0;
+    std::time_t currentTime = 0;
     std::uint32_t secondsElapsed = 0;
 };
 

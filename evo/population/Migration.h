@@ -1,0 +1,41 @@
+#pragma once
+
+#include "evo/algorithms/SelectionOperators.h"
+#include "evo/core/Operator.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace evo {
+
+// Sends copies of a few individuals from each deme to the next one, in a ring, every few
+// generations: each deme's best and some drawn at random. An arriving copy takes the place
+// of a random individual of the receiving deme, never of that deme's own best. Off with a
+// single deme.
+//
+// Parameters:
+//   migration.freq    (0)  exchange every so many generations; 0 never
+//   migration.number  (1)  individuals each deme sends, below the deme size
+class Migration : public Operator {
+public:
+    // Exchanges individuals when the generation is a multiple of the frequency. True.
+    bool apply(StateP state) override;
+
+    // Reads the parameters; warns and stays off with a single deme or without a frequency
+    // while there are several demes. Logs and throws InitError when a deme would send as
+    // many individuals as it holds. True.
+    bool initialize(StateP state) override;
+
+    // Declares "migration.freq" and "migration.number".
+    void declareParameters(StateP state) override;
+
+private:
+    std::uint32_t frequency = 0;
+    std::uint32_t number = 1;
+    std::shared_ptr<SelBestOp> bestPicker;
+    std::shared_ptr<SelRandomOp> randomPicker;
+};
+
+using MigrationP = std::shared_ptr<Migration>;
+
+}  // namespace evo

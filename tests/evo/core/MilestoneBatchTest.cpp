@@ -1,0 +1,188 @@
+#include "evo/core/State.h"
+
+#include "evo/algorithms/Algorithm.h"
+#include "tests/support/CapturedStream.h"
+#include "tests/support/PopulationState.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+namespace evo {
+namespace {
+
+using test::contentsOf;
+using test::TemporaryFolder;
+
+// Scores a permutation by its first number, so every run has something to find.
+class FrontEvaluator : public EvaluateOp {
+public:
+    FitnessP evaluate(IndividualP individual) override { return test::fitnessOf(test::orderOf(individual).front()); }
+};
+
+struct Outcome {
+    bool ran;
+    std::string out;
+    std::string err;
+};
+
+// Initialises a fresh state with `parameterFile` and runs it.
+Outcome runWith(const std::string& parameterFile, StateP* kept = nullptr)
+{
+    const auto state = std::make_shared<State>();
+    state->setEvaluator(std::make_shared<FrontEvaluator>());
+    std::string program = "test";
+    std::string path = parameterFile;
+    char* arguments[] = {program.data(), path.data()};
+    test::CapturedStream out(std::cout);
+    test::CapturedStream err(std::cerr);
+    const bool ran = state->initialize(2, arguments) && state->run();
+    if (kept)
+        *kept = state;
+    return {ran, out.text(), err.text()};
+}
+
+std::string writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+std::string parameters(const std::filesystem::path& folder, const std::string& registry)
+{
+    return writeFile(folder / "parameters.txt",
+                     "<EVO><Algorithm><SteadyStateTournament><Entry key=\"tsize\">4</Entry></SteadyStateTournament>"
+                     "</Algorithm><Genotype><Permutation><Entry key=\"size\">6</Entry>"
+                     "<Entry key=\"crx.OX\">1</Entry></Permutation></Genotype><Registry>"
+                         + registry + "<Entry key=\"population.size\">5</Entry></Registry></EVO>");
+}
+
+TEST(Milestone, ResumesTheRunFromItsGeneration)
+{
+    const TemporaryFolder folder;
+    const std::string milestone = (folder.path / "m.txt").string();
+    const Outcome first = runWith(parameters(folder.path, "<Entry key=\"term.maxgen\">20</Entry>"
+                                                          "<Entry key=\"milestone.filename\">" + milestone + "</Entry>"
+                                                          "<Entry key=\"randomizer.seed\">5</Entry>"));
+    ASSERT_TRUE(first.ran) << first.err;
+    std::string saved = contentsOf(milestone);
+    ASSERT_NE(saved.find("<Entry key=\"milestone.generation_\">20</Entry>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("batch.logfile_"), std::string::npos) << "empty values are left out";
+
+    // The user raises the generation limit and starts the milestone as parameter file.
+    const std::string limit = "<Entry key=\"term.maxgen\">20</Entry>";
+    saved.replace(saved.find(limit), limit.size(), "<Entry key=\"term.maxgen\">22</Entry>");
+    writeFile(milestone, saved + "\n");
+    StateP resumed;
+    const Outcome second = runWith(milestone, &resumed);
+    ASSERT_TRUE(second.ran) << second.err;
+    EXPECT_EQ(second.out.find("Generation: 0\n"), std::string::npos);
+    const std::size_t twenty = second.out.find("Generation: 20\n");
+    ASSERT_NE(twenty, std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("Generation: 21\n", twenty), std::string::npos);
+    EXPECT_NE(second.out.find("Termination: max generation reached (22)"), std::string::npos);
+
+    // Everything the first file set came back.
+    const RegistryP registry = resumed->registry();
+    EXPECT_EQ(resumed->algorithm()->name(), "SteadyStateTournament");
+    EXPECT_EQ(registry->read<std::uint32_t>("SteadyStateTournament.tsize"), 4u);
+    EXPECT_EQ(registry->read<std::uint32_t>("Permutation.size"), 6u);
+    EXPECT_EQ(registry->read<double>("Permutation.crx.OX"), 1.0);
+    EXPECT_EQ(registry->read<std::uint32_t>("population.size"), 5u);
+    EXPECT_EQ(registry->read<std::uint32_t>("randomizer.seed"), 5u);
+    EXPECT_TRUE(registry->isOverridden("milestone.filename"));
+}
+
+TEST(Milestone, IsSavedEveryIntervalAndAtTheEnd)
+{
+    const TemporaryFolder folder;
+    const std::string milestone = (folder.path / "m.txt").string();
+    const std::string file = parameters(folder.path, "<Entry key=\"term.maxgen\">7</Entry><Entry key=\"milestone.interval\">5</Entry>"
+                                                     "<Entry key=\"milestone.filename\">" + milestone + "</Entry>");
+    StateP state;
+    ASSERT_TRUE(runWith(file, &state).ran);
+    EXPECT_NE(contentsOf(milestone).find("<Entry key=\"milestone.generation_\">7</Entry>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(milestone + ".tmp"));
+}
+
+TEST(Batch, RunsEachRepeatWithItsOwnLogAndAStatisticsLine)
+{
+    const TemporaryFolder folder;
+    const std::string log = (folder.path / "x.log").string();
+    const std::string statistics = (folder.path / "stats.txt").string();
+    const Outcome outcome = runWith(parameters(folder.path, "<Entry key=\"batch.repeats\">3</Entry>"
+                                                            "<Entry key=\"term.maxgen\">2</Entry>"
+                                                            "<Entry key=\"log.filename\">" + log + "</Entry>"
+                                                            "<Entry key=\"batch.statsfile\">" + statistics + "</Entry>"));
+    ASSERT_TRUE(outcome.ran) << outcome.err;
+    for (const char* name : {"x_1.log", "x_2.log", "x_3.log"}) {
+        SCOPED_TRACE(name);
+        const std::string text = contentsOf(folder.path / name);
+        EXPECT_NE(text.find("Termination: max generation reached (2)"), std::string::npos);
+    }
+    EXPECT_NE(outcome.out.find("Running in batch mode: run 2/3\n"), std::string::npos);
+    const std::string end = "Batch mode end (3 runs concluded).\n";
+    EXPECT_EQ(outcome.out.substr(outcome.out.size() - end.size()), end);
+
+    const std::string lines = contentsOf(statistics);
+    EXPECT_EQ(lines.rfind("runId\tfit_min\tfit_max\tfit_avg\tfit_std\t#evals\ttime\tgen\n", 0), 0u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4);
+    for (const char* run : {"\n1\t", "\n2\t", "\n3\t"})
+        EXPECT_NE(lines.find(run), std::string::npos) << run;
+    // Five individuals evaluated at the start and in each of two generations.
+    EXPECT_NE(lines.find("\t15\t0\t2\n"), std::string::npos) << lines;
+}
+
+TEST(Batch, WritesOneMilestoneOrOneARun)
+{
+    for (const std::uint32_t single : {1u, 2u}) {
+        SCOPED_TRACE(single);
+        const TemporaryFolder folder;
+        const std::string milestone = (folder.path / "m.txt").string();
+        ASSERT_TRUE(runWith(parameters(folder.path, "<Entry key=\"batch.repeats\">2</Entry>"
+                                                    "<Entry key=\"term.maxgen\">1</Entry>"
+                                                    "<Entry key=\"batch.singlemilestone\">" + std::to_string(single)
+                                                        + "</Entry><Entry key=\"milestone.filename\">" + milestone
+                                                        + "</Entry>"))
+                        .ran);
+        EXPECT_EQ(std::filesystem::exists(folder.path / "m.txt"), single == 1);
+        EXPECT_EQ(std::filesystem::exists(folder.path / "m_1.txt"), single != 1);
+        EXPECT_EQ(std::filesystem::exists(folder.path / "m_2.txt"), single != 1);
+    }
+}
+
+TEST(Batch, ResumesAfterTheRunItsMilestoneRecorded)
+{
+    const TemporaryFolder folder;
+    const std::string milestone = (folder.path / "m.txt").string();
+    const std::string statistics = (folder.path / "stats.txt").string();
+    ASSERT_TRUE(runWith(parameters(folder.path, "<Entry key=\"batch.repeats\">3</Entry><Entry key=\"term.maxgen\">1</Entry>"
+                                                "<Entry key=\"batch.statsfile\">" + statistics + "</Entry>"
+                                                "<Entry key=\"milestone.filename\">" + milestone + "</Entry>"))
+                    .ran);
+    // The milestone of run 2 records one run remaining: resuming it performs run 3 only.
+    const std::string second = (folder.path / "m_2.txt").string();
+    ASSERT_NE(contentsOf(second).find("<Entry key=\"batch.remaining_\">1</Entry>"), std::string::npos);
+    const Outcome resumed = runWith(second);
+    EXPECT_EQ(resumed.out.find("Running in batch mode: run 2/3"), std::string::npos);
+    EXPECT_NE(resumed.out.find("Running in batch mode: run 3/3"), std::string::npos);
+    const std::string lines = contentsOf(statistics);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 5) << "header, three runs, and run 3 again";
+}
+
+TEST(Batch, StopsWithoutRunsWhenItsStatisticsFileCannotBeOpened)
+{
+    const TemporaryFolder folder;
+    const std::string statistics = (folder.path / "no" / "stats.txt").string();
+    const Outcome outcome = runWith(parameters(folder.path, "<Entry key=\"batch.repeats\">2</Entry>"
+                                                            "<Entry key=\"batch.statsfile\">" + statistics + "</Entry>"));
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_NE(outcome.out.find("Error: can't open batch statsfile (" + statistics + ")!"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("Running in batch mode"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace evo
