@@ -4,7 +4,8 @@
 # everything in place it only brings the build up to date.
 #
 #   bash setup.sh            set up only
-#   bash setup.sh run [ARGS] set up, then start the program
+#   bash setup.sh run        set up, then start the window
+#   bash setup.sh run ARGS   set up, then run the headless runner with ARGS
 #   bash setup.sh test       set up, then run every test
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -37,7 +38,7 @@ case "${1:-}" in
     if (($#)); then
       exec build/cli/parquo2d-cli "$@"
     fi
-    exec build/cli/parquo2d-cli run
+    exec build/app/parquo2d
     ;;
   test)
     ctest --test-dir build --output-on-failure --parallel 2

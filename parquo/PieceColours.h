@@ -19,8 +19,8 @@ constexpr const char* OutlineColour = "#d4d4d4";
 // The strip's right edge, drawn over the pieces.
 constexpr const char* StripEdgeColour = "#c56c00";
 
-// The fill colour of pieces of type `typeNumber`; types below 1 continue the cycle
-// downwards (type 0 looks like type 14, type -13 like type 1).
+// The fill colour of pieces of type `typeNumber`: the table's colours in turn from type 1
+// on; types below 1 take the first colour.
 const char* pieceColour(std::int32_t typeNumber);
 
 }  // namespace parquo

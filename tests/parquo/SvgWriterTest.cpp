@@ -158,17 +158,16 @@ TEST(SvgWriter, FillsPiecesByTypeNumberAndOutlinesThemInOnePen)
     EXPECT_STREQ(document->select_node("/svg/g[@class='pieces']").node().attribute("stroke").value(), "#d4d4d4");
 }
 
-TEST(PieceColours, ContinueTheCycleOfFourteenBeyondTheTable)
+TEST(PieceColours, CycleThroughFourteenFromTypeOneAndGiveLowerTypesTheFirst)
 {
     const std::vector<std::pair<std::int32_t, std::string>> cases{
         {1, "#1ac500"},
         {14, "#7092be"},
         {15, "#1ac500"},
         {29, "#1ac500"},
-        {0, "#7092be"},
-        {-1, "#00a2e8"},
-        {-13, "#1ac500"},
-        {std::numeric_limits<std::int32_t>::min(), "#d5b72b"},
+        {0, "#1ac500"},
+        {-1, "#1ac500"},
+        {std::numeric_limits<std::int32_t>::min(), "#1ac500"},
         {std::numeric_limits<std::int32_t>::max(), "#1ac500"},
     };
     for (const auto& [typeNumber, colour] : cases) {

@@ -1,0 +1,127 @@
+#include "app/ParameterFile.h"
+
+#include "evo/core/XmlFile.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace parquo {
+
+namespace {
+
+const char* const RootName = "EVO";
+const char* const EntryName = "Entry";
+const char* const KeyName = "key";
+const char* const WriteFailure = "Cannot open parameters file.";
+
+// NOTE: comments, processing instructions and the document type are kept so that a write
+// gives them back; the declaration is not, the writer puts its own in front.
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+
+struct TextPosition {
+    std::ptrdiff_t line = 0;
+    std::ptrdiff_t column = 0;
+};
+
+// Line and column, both from 1, of byte `offset` of `text`.
+TextPosition positionOf(const std::string& text, std::ptrdiff_t offset)
+{
+    const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size()));
+    const auto lineStart = std::find(std::make_reverse_iterator(end), text.rend(), '\n').base();
+    return {std::count(text.begin(), end, '\n') + 1, (end - lineStart) + 1};
+}
+
+ParameterFileError parsingError(const std::string& path, const std::string& description, TextPosition position,
+                                bool rootMissing)
+{
+    std::string message = "XML Parsing error inside file '" + path + "'.\n" + description + "\nAt line " +
+                          std::to_string(position.line) + ", column " + std::to_string(position.column) + ".\n";
+    if (rootMissing)
+        message += std::string("First Tag should be '") + RootName + "'.\n";
+    return ParameterFileError(message);
+}
+
+std::string trimmed(const std::string& text)
+{
+    const char* const blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Whether `element` is an "Entry" whose first "key" attribute is `key`.
+bool isEntryFor(pugi::xml_node element, const std::string& key)
+{
+    if (element.type() != pugi::node_element || !evo::equalsIgnoringCase(element.name(), EntryName))
+        return false;
+    for (const pugi::xml_attribute attribute : element.attributes()) {
+        if (evo::equalsIgnoringCase(attribute.name(), KeyName))
+            return key == attribute.value();
+    }
+    return false;
+}
+
+}  // namespace
+
+ParameterFile::ParameterFile(std::string path)
+    : path(std::move(path)), document(std::make_unique<pugi::xml_document>())
+{
+    std::ifstream in(this->path, std::ios::binary);
+    if (!in)
+        throw parsingError(this->path, "File was not found", {}, false);
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string text = content.str();
+
+    // NOTE: UTF-8 "decoding" in pugixml copies bytes as they are, so texts in any
+    // single-byte encoding come back unchanged.
+    const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), ParseOptions,
+                                                                pugi::encoding_utf8);
+    if (!result) {
+        throw parsingError(this->path, result.description(), positionOf(text, result.offset),
+                           result.status == pugi::status_no_document_element);
+    }
+    const pugi::xml_node root = document->document_element();
+    if (!evo::equalsIgnoringCase(root.name(), RootName)) {
+        throw parsingError(this->path, std::string("First element is '") + root.name() + "'",
+                           positionOf(text, root.offset_debug()), true);
+    }
+}
+
+ParameterFile::~ParameterFile() = default;
+
+std::string ParameterFile::entry(Section section, const std::string& key) const
+{
+    return trimmed(findEntry(section, key).text().get());
+}
+
+void ParameterFile::setEntry(Section section, const std::string& key, const std::string& text)
+{
+    if (const pugi::xml_node found = findEntry(section, key))
+        found.text().set(text.c_str());
+}
+
+void ParameterFile::write() const
+{
+    if (!evo::saveXml(*document, path))
+        throw ParameterWriteError(WriteFailure);
+}
+
+pugi::xml_node ParameterFile::findEntry(Section section, const std::string& key) const
+{
+    const pugi::xml_node root = document->document_element();
+    const pugi::xml_node parent =
+        section == Section::Registry ? root.child("Registry") : root.child("Genotype").child("Permutation");
+    for (const pugi::xml_node element : parent.children()) {
+        if (isEntryFor(element, key))
+            return element;
+    }
+    return {};
+}
+
+}  // namespace parquo

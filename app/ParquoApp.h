@@ -1,0 +1,85 @@
+#pragma once
+
+#include "parquo/GraphicsStruct.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QLabel;
+
+namespace Ui {
+class ParquoAppClass;
+}
+
+namespace parquo_graphics {
+class PolygonView;
+}
+
+namespace parquo {
+
+class ParameterFileError;
+
+// The program's window. It mirrors the run settings of the engine's parameter file
+// "./config/parameters.txt" in its controls: they are read once, at construction, and
+// written back before the file is used again; the engine takes them from the file only.
+// It shows the identity-order layout of the configured problem at start and after a
+// problem file is opened, laid out on the window's own thread with an engine state that
+// is initialised only to load the problem, never run.
+class ParquoApp : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the form, fills the controls from the parameter file and shows the start-up
+    // layout. Throws ParameterFileError when the parameter file cannot be read as an
+    // "EVO" document; the caller then shows it (showParameterFileError) and ends.
+    explicit ParquoApp(QWidget* parent = nullptr);
+
+    ~ParquoApp() override;
+
+    // The layouts held for showing; empty until the engine could load a problem.
+    const QVector<parquo_graphics::GraphicsStructP>& layouts() const;
+
+    // Shows the modal, topmost "XML Parsing error" box with the error's text and returns once it is closed.
+    static void showParameterFileError(const ParameterFileError& error, QWidget* parent);
+
+public slots:
+    // Shows the generation number `generation` of the run under way in the status bar.
+    void setStatusText(const QString& generation);
+
+    // Shows `fitness`, a percentage, beside the browse buttons.
+    void setStatusMessageFromFitness(double fitness);
+
+protected:
+    // The one place a file dialog is asked for a file to open; the chosen path, empty when
+    // cancelled. Tests answer in its place.
+    virtual QString askOpenFileName(const QString& caption, const QString& directory, const QString& filter);
+
+private slots:
+    // Asks for a problem file, takes its size, writes the parameter file and shows the
+    // problem's start-up layout. A parameter file that can no longer be read ends the
+    // program with exit code 255 after the error box.
+    void openFile();
+
+private:
+    void readParameterFile();
+    bool writeParameterFile();
+    void showTitle();
+    void showStatus(const QString& text);
+    void showStartupLayout();
+
+    parquo_graphics::PolygonView* view = nullptr;
+    QLabel* statusLabel = nullptr;
+    QVector<parquo_graphics::GraphicsStructP> solutions;
+    std::string inputPath;
+    std::int32_t currentSolution = 0;
+    std::int32_t problemSize = 0;
+    std::int32_t runCount = 1;
+    std::unique_ptr<Ui::ParquoAppClass> ui;
+};
+
+}  // namespace parquo
