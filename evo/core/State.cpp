@@ -1,5 +1,10 @@
 #include "evo/core/State.h"
 
+#include "evo/algorithms/Elimination.h"
+#include "evo/algorithms/EvolutionStrategy.h"
+#include "evo/algorithms/GeneticAnnealing.h"
+#include "evo/algorithms/RandomSearch.h"
+#include "evo/algorithms/RouletteWheel.h"
 #include "evo/algorithms/SteadyStateTournament.h"
 #include "evo/core/BatchFileName.h"
 #include "evo/core/ChildElements.h"
@@ -35,6 +40,11 @@ State::State()
       mutationDispatch(std::make_shared<Mutation>())
 {
     addAlgorithm(std::make_shared<SteadyStateTournament>());
+    addAlgorithm(std::make_shared<RouletteWheel>());
+    addAlgorithm(std::make_shared<Elimination>());
+    addAlgorithm(std::make_shared<RandomSearch>());
+    addAlgorithm(std::make_shared<GeneticAnnealing>());
+    addAlgorithm(std::make_shared<EvolutionStrategy>());
     addGenotype(std::make_shared<Permutation::Permutation>());
     // NOTE: stagnation first: it is the fallback when no condition is active.
     terminationOperators = {

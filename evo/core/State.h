@@ -46,8 +46,9 @@ public:
 
     // Builds the components: a SimpleRandomizer seeded from the clock, an empty registry,
     // a logger, an unbuilt population, a cleared context, the crossover and mutation
-    // dispatchers, the table of algorithms ("SteadyStateTournament"), the table of
-    // genotype kinds ("Permutation") and the termination operators.
+    // dispatchers, the table of algorithms ("SteadyStateTournament", "RouletteWheel",
+    // "Elimination", "RandomSearch", "GeneticAnnealing", "EvolutionStrategy"), the table
+    // of genotype kinds ("Permutation") and the termination operators.
     State();
 
     // Prepares a run from a command line: `arguments[1]` is the parameter file, or one of

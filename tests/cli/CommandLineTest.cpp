@@ -162,11 +162,14 @@ TEST(CommandLine, ReportsAnSvgFolderThatCannotBeMadeWithStatusOne)
     }
 }
 
-// A parameter file searching input/example.txt with a fixed seed and a short limit.
-std::string writeParameters(const std::filesystem::path& folder, const std::string& problem = "input/example.txt")
+// A parameter file searching input/example.txt with a fixed seed and a short limit, by the
+// engine's default algorithm unless it names one.
+std::string writeParameters(const std::filesystem::path& folder, const std::string& problem = "input/example.txt",
+                            const std::string& algorithm = "")
 {
     const std::filesystem::path path = folder / "parameters.txt";
-    std::ofstream(path) << "<EVO><Genotype><Permutation><Entry key=\"size\">4</Entry>"
+    std::ofstream(path) << "<EVO>" << (algorithm.empty() ? "" : "<Algorithm><" + algorithm + "/></Algorithm>")
+                        << "<Genotype><Permutation><Entry key=\"size\">4</Entry>"
                            "<Entry key=\"crx.OX\">1</Entry><Entry key=\"mut.inv\">1</Entry></Permutation></Genotype>"
                            "<Registry><Entry key=\"tsp.infile\">"
                         << problem
@@ -205,6 +208,25 @@ TEST(CommandLine, RunsWriteOneBestOrderALineThatLayoutReproduces)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
     EXPECT_EQ(lines.substr(0, lines.find('\n')).size(), 8u) << "each of four pieces followed by a TAB";
     EXPECT_EQ(fileNamesIn(temporary.path / "svg"), (std::set<std::string>{"run_1.svg", "run_2.svg"}));
+}
+
+TEST(CommandLine, RunsTheAlgorithmTheParameterFileNames)
+{
+    const TemporaryFolder temporary;
+    const std::string result = (temporary.path / "runs.out").string();
+    for (const char* algorithm :
+         {"RouletteWheel", "Elimination", "RandomSearch", "GeneticAnnealing", "EvolutionStrategy"}) {
+        SCOPED_TRACE(algorithm);
+        const Outcome outcome =
+            runQuietly({"run", writeParameters(temporary.path, "input/example.txt", algorithm), "--output", result});
+        EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+        EXPECT_EQ(outcome.out.rfind("run\tfitness\theight\n1\t", 0), 0u) << outcome.out;
+    }
+    std::string engineLog;
+    const Outcome unknown = runQuietly(
+        {"run", writeParameters(temporary.path, "input/example.txt", "Quick"), "--output", result}, &engineLog);
+    EXPECT_EQ(unknown.status, ExitBadInput);
+    EXPECT_NE(engineLog.find("Error: unknown Algorithm : Quick"), std::string::npos) << engineLog;
 }
 
 TEST(CommandLine, RunsWriteToTheProblemsResultFileUnderOutputByDefault)

@@ -5,10 +5,13 @@
 #include "evo/population/StatCalc.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PopulationState.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <string>
 
 namespace evo {
 namespace {
@@ -94,6 +97,114 @@ TEST(Algorithm, PutsAReplacementInTheOldOnesPlace)
     EXPECT_EQ((*deme)[2], copy);
     EXPECT_EQ(copy->position, 2u);
     EXPECT_NE(copy, old);
+}
+
+TEST(Algorithm, EachDeclaresItsParametersUnderItsName)
+{
+    const auto state = std::make_shared<State>();
+    for (const char* name : {"SteadyStateTournament", "RouletteWheel", "Elimination", "RandomSearch",
+                             "GeneticAnnealing", "EvolutionStrategy"})
+        state->registeredAlgorithm(name)->declareParameters(state);
+    pugi::xml_document document;
+    const pugi::xml_node dump = document.append_child(pugi::node_element);
+    state->registry()->dumpAll(dump);
+
+    const struct {
+        const char* key;
+        ParamKind kind;
+        const char* value;
+        const char* description;
+    } expected[] = {
+        {"Elimination.gengap", ParamKind::Double, "0.6", "generation gap (percentage of population to be eliminated)"},
+        {"Elimination.selpressure", ParamKind::Double, "10",
+         "selection pressure: how much is the worst individual 'worse' than the best"},
+        {"EvolutionStrategy.lambda", ParamKind::UnsignedInt, "4",
+         "number of offspring created in each iteration (default: 4)"},
+        {"EvolutionStrategy.mu", ParamKind::UnsignedInt, "1", "the size of parent population (default: 1)"},
+        {"EvolutionStrategy.rho", ParamKind::UnsignedInt, "1",
+         "number of parents used to create an offspring; may be 1 or 2 (default: 1)"},
+        {"EvolutionStrategy.selection", ParamKind::Text, "plus",
+         "selection scheme: \"plus\", uses both parents and offspring) or \"comma\", uses just offspring "
+         "(default: plus)"},
+        {"GeneticAnnealing.coolingfactor", ParamKind::Double, "0.7", "simulated annealing cooling factor"},
+        {"GeneticAnnealing.elitism", ParamKind::UnsignedInt, "0", "is the best individual preserved"},
+        {"GeneticAnnealing.energybank", ParamKind::Double, "200", "total starting energy bank (fitness dependant)"},
+        {"RouletteWheel.crxprob", ParamKind::Double, "0.5", "crossover rate"},
+        {"RouletteWheel.selpressure", ParamKind::Double, "10",
+         "selection pressure: how much is the best individual 'better' than the worst"},
+        {"SteadyStateTournament.tsize", ParamKind::UnsignedInt, "3",
+         "tournament size (individuals selected randomly, worst one eliminated)"},
+    };
+    // In key order, and nothing else: RandomSearch declares nothing.
+    pugi::xml_node entry = dump.first_child();
+    for (const auto& parameter : expected) {
+        SCOPED_TRACE(parameter.key);
+        ASSERT_TRUE(entry);
+        EXPECT_STREQ(entry.attribute("key").value(), parameter.key);
+        EXPECT_STREQ(entry.text().get(), parameter.value);
+        EXPECT_STREQ(entry.attribute("desc").value(), parameter.description);
+        EXPECT_EQ(state->registry()->kindOf(parameter.key), parameter.kind);
+        entry = entry.next_sibling();
+    }
+    EXPECT_FALSE(entry) << entry.attribute("key").value();
+}
+
+// Scores a permutation by the positions that hold their own number, so a search has
+// something to improve.
+class FixedPointsEvaluator : public EvaluateOp {
+public:
+    FitnessP evaluate(IndividualP individual) override
+    {
+        const std::vector<std::int32_t>& order = test::orderOf(individual);
+        double fixed = 0;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            fixed += order[k] == static_cast<std::int32_t>(k) ? 1 : 0;
+        return test::fitnessOf(fixed);
+    }
+};
+
+TEST(Algorithm, EachRunsAlikeTwiceWithOneSeedWhenTheParameterFileNamesIt)
+{
+    const struct {
+        const char* name;
+        const char* entries;
+    } cases[] = {
+        {"SteadyStateTournament", ""},
+        {"RouletteWheel", "<Entry key=\"crxprob\">0.8</Entry>"},
+        {"Elimination", "<Entry key=\"gengap\">0.5</Entry>"},
+        {"RandomSearch", ""},
+        {"GeneticAnnealing", "<Entry key=\"elitism\">1</Entry>"},
+        {"EvolutionStrategy", "<Entry key=\"mu\">2</Entry><Entry key=\"rho\">2</Entry>"},
+    };
+    const test::TemporaryFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = (folder.path / (std::string(c.name) + ".txt")).string();
+        std::ofstream(path) << "<EVO><Algorithm><" << c.name << ">" << c.entries << "</" << c.name
+                            << "></Algorithm><Genotype><Permutation><Entry key=\"size\">6</Entry>"
+                               "<Entry key=\"crx.OX\">1</Entry><Entry key=\"mut.inv\">1</Entry></Permutation>"
+                               "</Genotype><Registry><Entry key=\"randomizer.seed\">42</Entry>"
+                               "<Entry key=\"term.maxgen\">3</Entry><Entry key=\"population.size\">8</Entry>"
+                               "<Entry key=\"log.level\">1</Entry></Registry></EVO>";
+        std::string program = "test";
+        char* arguments[] = {program.data(), path.data()};
+        std::string outputs[2];
+        for (std::string& output : outputs) {
+            const auto state = std::make_shared<State>();
+            state->setEvaluator(std::make_shared<FixedPointsEvaluator>());
+            test::CapturedStream out(std::cout);
+            test::CapturedStream err(std::cerr);
+            ASSERT_TRUE(state->initialize(2, arguments)) << err.text();
+            ASSERT_TRUE(state->run());
+            EXPECT_EQ(state->algorithm()->name(), c.name);
+            EXPECT_EQ(state->generation(), 3u);
+            EXPECT_GT((*state->population())[0]->statistics()->evaluations(), 8u);
+            EXPECT_EQ(err.text(), "");
+            output = out.text();
+        }
+        EXPECT_NE(outputs[0].find("Best of run: "), std::string::npos) << outputs[0];
+        EXPECT_EQ(outputs[0], outputs[1]);
+    }
 }
 
 }  // namespace

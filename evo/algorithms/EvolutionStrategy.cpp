@@ -1,0 +1,109 @@
+#include "evo/algorithms/EvolutionStrategy.h"
+
+#include "evo/core/InitError.h"
+#include "evo/core/State.h"
+#include "evo/genotype/Mutation.h"
+#include "evo/population/Deme.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace evo {
+
+namespace {
+
+[[noreturn]] void refuse(const StateP& state, const std::string& message)
+{
+    state->logger()->log(1, message);
+    throw InitError("");
+}
+
+}  // namespace
+
+EvolutionStrategy::EvolutionStrategy() : Algorithm("EvolutionStrategy"), randomPicker(std::make_shared<SelRandomOp>())
+{
+}
+
+void EvolutionStrategy::declareParameters(StateP state)
+{
+    declareParameter(state, "lambda", std::uint32_t{4}, ParamKind::UnsignedInt,
+                     "number of offspring created in each iteration (default: 4)");
+    declareParameter(state, "rho", std::uint32_t{1}, ParamKind::UnsignedInt,
+                     "number of parents used to create an offspring; may be 1 or 2 (default: 1)");
+    declareParameter(state, "mu", std::uint32_t{1}, ParamKind::UnsignedInt,
+                     "the size of parent population (default: 1)");
+    declareParameter(state, "selection", std::string("plus"), ParamKind::Text,
+                     "selection scheme: \"plus\", uses both parents and offspring) or \"comma\", uses just offspring "
+                     "(default: plus)");
+}
+
+bool EvolutionStrategy::initialize(StateP state)
+{
+    randomPicker->initialize(state);
+    lambda = std::get<std::uint32_t>(*parameter(state, "lambda"));
+    rho = std::get<std::uint32_t>(*parameter(state, "rho"));
+    if (rho != 1 && rho != 2)
+        refuse(state, "Error: number of parents to create an offspring in EvolutionStrategy can only be 1 or 2!");
+    mu = std::get<std::uint32_t>(*parameter(state, "mu"));
+    if (mu < rho)
+        refuse(state, "Error: size of parent population in EvolutionStrategy must be greater than number of parents "
+                      "to create an offspring!");
+    if (state->registry()->read<std::uint32_t>("population.size") % mu != 0)
+        refuse(state, "Error: \"population.size\" parameter must be a multiple of size of parent population (mu) in "
+                      "EvolutionStrategy algorithm!");
+    const std::string selection = std::get<std::string>(*parameter(state, "selection"));
+    if (selection != "plus" && selection != "comma")
+        refuse(state, "Error: selection type in EvolutionStrategy can only be \"plus\" or \"comma\"!");
+    plus = selection == "plus";
+    if (!plus && lambda <= mu)
+        refuse(state, "Error: offspring number (lambda) in comma EvolutionStrategy must be greater than the number of "
+                      "parents (mu)!");
+    return true;
+}
+
+bool EvolutionStrategy::stepDeme(StateP, DemeP deme)
+{
+    const std::size_t groups = deme->size() / mu;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const auto first = deme->individuals().begin() + static_cast<std::ptrdiff_t>(g * mu);
+        const std::vector<IndividualP> parents(first, first + mu);
+
+        // 1.
+        std::vector<IndividualP> offspring;
+        for (std::uint32_t k = 0; k < lambda; ++k) {
+            const IndividualP parent1 = randomPicker->pick(parents);
+            IndividualP child;
+            if (rho == 1) {
+                child = duplicate(parent1);
+                mutation->alter(child);
+            } else {
+                // NOTE: every redraw of the second parent is a draw of its own, made before
+                // the crossover draws. Initialisation ensures a group of two or more.
+                IndividualP parent2 = randomPicker->pick(parents);
+                while (parent2 == parent1)
+                    parent2 = randomPicker->pick(parents);
+                child = duplicate(parent1);
+                combine(parent1, parent2, child);
+            }
+            offspring.push_back(child);
+            evaluateIndividual(child);
+        }
+
+        // 2. Stable, so equally good candidates keep their order (parents before offspring)
+        // and a seed repeats a run with any standard library.
+        std::vector<IndividualP> candidates = plus ? parents : std::vector<IndividualP>{};
+        candidates.insert(candidates.end(), offspring.begin(), offspring.end());
+        std::stable_sort(candidates.begin(), candidates.end(), [](const IndividualP& a, const IndividualP& b) {
+            return a->fitness->outranks(*b->fitness);
+        });
+
+        // 3.
+        for (std::uint32_t k = 0; k < mu; ++k)
+            deme->put(static_cast<std::uint32_t>(g * mu + k), candidates[k]);
+    }
+    return true;
+}
+
+}  // namespace evo
