@@ -20,10 +20,12 @@
 #include "evo/permutation/Permutation.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Individual.h"
+#include "evo/population/Deme.h"
 #include "evo/population/Migration.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <utility>
@@ -144,8 +146,15 @@ bool State::initialize(int argumentCount, char** arguments)
         return true;
     if (!initializeComponents())
         return false;
-    if (loadMilestones)
-        loadMilestone();
+    if (loadMilestones) {
+        try {
+            loadMilestone();
+        } catch (const InitError& failure) {
+            std::cerr << failure.what() << std::endl;
+            initialized = false;
+            return false;
+        }
+    }
     logText(4, "Initialization complete.");
     return true;
 }
@@ -503,6 +512,20 @@ void State::loadMilestone()
 {
     logText(4, "Loading population and evolutionary context from milestone...");
     enginePopulation->fromXml(parameterDocument.document_element().child("Population"));
+    // The operators and the evaluator would run out of bounds on a genotype a damaged
+    // milestone gave, so the milestone is refused instead.
+    const auto consistent = [](const IndividualP& individual) {
+        return !individual || std::all_of(individual->genotypes.begin(), individual->genotypes.end(),
+                                           [](const GenotypeP& genotype) { return genotype->isConsistent(); });
+    };
+    std::vector<IndividualP> read = enginePopulation->hallOfFame()->best();
+    for (const DemeP& deme : enginePopulation->demes()) {
+        read.insert(read.end(), deme->begin(), deme->end());
+        const std::vector<IndividualP> fame = deme->hallOfFame()->best();
+        read.insert(read.end(), fame.begin(), fame.end());
+    }
+    if (!std::all_of(read.begin(), read.end(), consistent))
+        throw InitError("Error: the milestone holds an individual whose genotype its operators cannot use!");
     evolutionContext->generation = milestoneGeneration;
 }
 

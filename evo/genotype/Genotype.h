@@ -53,6 +53,10 @@ public:
     // Turns the empty `element` into the genotype's element, named after the kind.
     virtual void toXml(pugi::xml_node element) const = 0;
 
+    // Whether the value is one the kind's operators can work on; a value read from a file
+    // may not be.
+    virtual bool isConsistent() const { return true; }
+
     // Registry access under the key name() + "." + `parameter` at this genotype's index.
     bool declareParameter(const StateP& state, const std::string& parameter, ParamValue defaultValue,
                           ParamKind kind, std::string description) const;

@@ -100,6 +100,17 @@ void Permutation::fromXml(pugi::xml_node element)
     }
 }
 
+bool Permutation::isConsistent() const
+{
+    std::vector<bool> seen(indices.size(), false);
+    for (const std::int32_t value : indices) {
+        if (value < 0 || static_cast<std::size_t>(value) >= indices.size() || seen[static_cast<std::size_t>(value)])
+            return false;
+        seen[static_cast<std::size_t>(value)] = true;
+    }
+    return indices.size() == size;
+}
+
 void Permutation::toXml(pugi::xml_node element) const
 {
     element.set_name("Permutation");

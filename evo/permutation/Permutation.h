@@ -27,11 +27,14 @@ public:
     void declareParameters(StateP state) override;
 
     // Reads up to `size` numbers from the element's text into the first positions; positions
-    // without a number keep their value. The result is not checked to be a permutation.
+    // without a number keep their value. The result need not be an order: isConsistent says.
     void fromXml(pugi::xml_node element) override;
 
     // The element "Permutation" with attribute "size" and each number after a TAB.
     void toXml(pugi::xml_node element) const override;
+
+    // Whether `indices` holds every number 0 to size - 1 once.
+    bool isConsistent() const override;
 
     std::uint32_t size = 0;
     std::vector<std::int32_t> indices;

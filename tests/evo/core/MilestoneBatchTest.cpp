@@ -96,6 +96,25 @@ TEST(Milestone, ResumesTheRunFromItsGeneration)
     EXPECT_TRUE(registry->isOverridden("milestone.filename"));
 }
 
+TEST(Milestone, IsRefusedWhenAnIndividualIsNoOrder)
+{
+    const TemporaryFolder folder;
+    const std::string milestone = (folder.path / "m.txt").string();
+    ASSERT_TRUE(runWith(parameters(folder.path, "<Entry key=\"term.maxgen\">1</Entry>"
+                                                "<Entry key=\"milestone.filename\">" + milestone + "</Entry>"))
+                    .ran);
+    std::string saved = contentsOf(milestone);
+    const std::size_t individual = saved.find("<Permutation size=\"6\">", saved.find("<Deme"));
+    ASSERT_NE(individual, std::string::npos);
+    const std::size_t text = saved.find('>', individual) + 1;
+    saved.replace(text, saved.find('<', text) - text, "\t0\t0\t1\t2\t3\t4");
+    writeFile(milestone, saved);
+
+    const Outcome resumed = runWith(milestone);
+    EXPECT_FALSE(resumed.ran);
+    EXPECT_EQ(resumed.err, "Error: the milestone holds an individual whose genotype its operators cannot use!\n");
+}
+
 TEST(Milestone, IsSavedEveryIntervalAndAtTheEnd)
 {
     const TemporaryFolder folder;

@@ -109,7 +109,7 @@ TEST(Permutation, WritesEachNumberAfterATabAndReadsItsOwnSize)
     } cases[] = {
         {"the same size", {0, 1, 2}, {2, 0, 1}},
         {"a smaller size reads the first numbers", {0, 1}, {2, 0}},
-        {"a larger size keeps the positions without a number", {5, 6, 7, 8}, {2, 0, 1, 8}},
+        {"a larger size keeps the positions without a number", {0, 1, 2, 3}, {2, 0, 1, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +121,21 @@ TEST(Permutation, WritesEachNumberAfterATabAndReadsItsOwnSize)
     const PermutationP untouched = permutationOf({1, 0});
     untouched->fromXml(pugi::xml_node());
     EXPECT_EQ(untouched->indices, (Values{1, 0}));
+}
+
+TEST(Permutation, TellsWhetherItHoldsAnOrder)
+{
+    const struct {
+        Values indices;
+        bool consistent;
+    } cases[] = {
+        {{2, 0, 1}, true}, {{0, 0, 1}, false}, {{0, 3, 1}, false}, {{-1, 0, 1}, false}, {{0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        const PermutationP genotype = permutationOf({0, 1, 2});
+        genotype->indices = c.indices;
+        EXPECT_EQ(genotype->isConsistent(), c.consistent) << testing::PrintToString(c.indices);
+    }
 }
 
 TEST(Permutation, CloneIsEqualAndIndependent)
