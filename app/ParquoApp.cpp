@@ -5,6 +5,7 @@
 #include "evo/core/FormatReal.h"
 #include "evo/core/State.h"
 #include "parquo/ParquoEvalOp.h"
+#include "parquo/ResultFile.h"
 #include "parquo/TextNumbers.h"
 #include "ui_ParquoApp.h"
 
@@ -13,9 +14,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QThread>
 
 #include <filesystem>
 #include <numeric>
+#include <sstream>
 #include <vector>
 
 namespace parquo {
@@ -52,6 +55,13 @@ const QString InitialisationFailed = QStringLiteral("Došlo je do pogreške pri 
 const QString ProblemFileRead = QStringLiteral("Ulazna datoteka je uspješno učitana.");
 const QString ProblemFileUnreadable = QStringLiteral("Došlo je do pogreške pri čitanju ulazne datoteke.");
 const QString GenerationPrefix = QStringLiteral("Algoritam se izvršava. Trenutna generacija: ");
+const QString BatchDone = QStringLiteral("Algoritam se izvršio.");
+const QString ResultFileRead = QStringLiteral("Izlazna datoteka je uspješno učitana.");
+const QString ResultFileUnreadable = QStringLiteral("Došlo je do pogreške pri čitanju izlazne datoteke.");
+
+// The name the list of layouts is known by in the worker's signal, so that queued
+// connections can copy it.
+const char* const LayoutListTypeName = "QVector<parquo_graphics::GraphicsStructP>";
 
 // The decimal integer at `pos` of `text`, after blanks; 0 when none can be read there.
 std::int32_t integerAt(const std::string& text, std::size_t pos)
@@ -74,6 +84,21 @@ std::int32_t problemSizeOf(QFile& problemFile)
     return 0;
 }
 
+// The problem the parameter file names, loaded by an engine state that is initialised only
+// for that and never run; empty when the engine cannot be initialised.
+std::shared_ptr<ParquoEvalOp> loadConfiguredProblem()
+{
+    const auto evalOp = std::make_shared<ParquoEvalOp>();
+    const auto state = std::make_shared<evo::State>();
+    state->setEvaluator(evalOp);
+    std::string programName = EngineProgramName;
+    std::string parameterFile = ParameterFilePath;
+    char* arguments[] = {programName.data(), parameterFile.data()};
+    if (!state->initialize(2, arguments))
+        return nullptr;
+    return evalOp;
+}
+
 }  // namespace
 
 ParquoApp::ParquoApp(QWidget* parent)
@@ -94,6 +119,10 @@ ParquoApp::ParquoApp(QWidget* parent)
 
     connect(ui->actionLoad, &QAction::triggered, this, &ParquoApp::openFile);
     connect(ui->actionE_xit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->loadOutputButton, &QPushButton::clicked, this, &ParquoApp::openOutput);
+    connect(ui->prevButton, &QPushButton::clicked, this, &ParquoApp::prevSolution);
+    connect(ui->nextButton, &QPushButton::clicked, this, &ParquoApp::nextSolution);
+    connect(ui->executeButton, &QPushButton::clicked, this, &ParquoApp::startExecute);
 
     ui->prevButton->setEnabled(false);
     ui->nextButton->setEnabled(false);
@@ -116,6 +145,14 @@ void ParquoApp::showParameterFileError(const ParameterFileError& error, QWidget*
     box.exec();
 }
 
+void ParquoApp::getSolution(const QVector<parquo_graphics::GraphicsStructP>& graphicsVector)
+{
+    holdSolutions(graphicsVector);
+    showCurrentFitness();
+    showStatus(BatchDone);
+    ui->executeButton->setEnabled(true);
+}
+
 void ParquoApp::setStatusText(const QString& generation)
 {
     showStatus(GenerationPrefix + generation);
@@ -130,6 +167,12 @@ void ParquoApp::setStatusMessageFromFitness(double fitness)
 QString ParquoApp::askOpenFileName(const QString& caption, const QString& directory, const QString& filter)
 {
     return QFileDialog::getOpenFileName(this, caption, directory, filter);
+}
+
+void ParquoApp::startBatch(QThread* thread, BlfWorker* worker)
+{
+    worker->moveToThread(thread);
+    thread->start();
 }
 
 void ParquoApp::openFile()
@@ -150,6 +193,82 @@ void ParquoApp::openFile()
     showTitle();
     showStatus(ProblemFileRead);
     showStartupLayout();
+}
+
+void ParquoApp::openOutput()
+{
+    const QString chosen = askOpenFileName(QStringLiteral("Open output file"), QStringLiteral("./output/"),
+                                           QStringLiteral("Output files (*.out)"));
+    QFile resultFile(chosen);
+    if (chosen.isEmpty() || !resultFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        showStatus(ResultFileUnreadable);
+        return;
+    }
+    const std::shared_ptr<ParquoEvalOp> evalOp = loadConfiguredProblem();
+    if (!evalOp) {
+        showStatus(InitialisationFailed);
+        return;
+    }
+    std::istringstream text(resultFile.readAll().toStdString());
+    std::vector<StoredOrder> orders;
+    try {
+        orders = readResultFile(text, chosen.toStdString(), evalOp->problem().pieces.size());
+    } catch (const ResultFileError&) {
+        showStatus(ResultFileUnreadable);
+        return;
+    }
+
+    QVector<parquo_graphics::GraphicsStructP> layouts;
+    for (const StoredOrder& stored : orders)
+        layouts.append(bottomLeftFill(evalOp, stored.order));
+    holdSolutions(layouts);
+    showStatus(ResultFileRead);
+    showCurrentFitness();
+}
+
+void ParquoApp::prevSolution()
+{
+    Q_ASSERT(currentSolution > 0);
+    ui->nextButton->setEnabled(true);
+    --currentSolution;
+    if (currentSolution == 0)
+        ui->prevButton->setEnabled(false);
+    showCurrentLayout();
+    showCurrentFitness();
+}
+
+void ParquoApp::nextSolution()
+{
+    Q_ASSERT(currentSolution + 1 < solutions.size());
+    ui->prevButton->setEnabled(true);
+    ++currentSolution;
+    if (currentSolution == solutions.size() - 1)
+        ui->nextButton->setEnabled(false);
+    showCurrentLayout();
+    showCurrentFitness();
+}
+
+void ParquoApp::startExecute()
+{
+    ui->executeButton->setEnabled(false);
+    runCount = integerAt(ui->Iterations->text().toStdString(), 0);
+    // A batch never runs on settings other than those shown.
+    if (!writeParameterFile()) {
+        ui->executeButton->setEnabled(true);
+        return;
+    }
+
+    auto* thread = new QThread;
+    auto* worker = new BlfWorker(runCount, problemFileName());
+    qRegisterMetaType<QVector<parquo_graphics::GraphicsStructP>>(LayoutListTypeName);
+    connect(thread, &QThread::started, worker, &BlfWorker::process);
+    connect(worker, &BlfWorker::setSolution, this, &ParquoApp::getSolution);
+    connect(worker, &BlfWorker::error, this, &ParquoApp::showStatus);
+    connect(worker, &BlfWorker::finished, thread, &QThread::quit);
+    connect(worker, &BlfWorker::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(worker, &BlfWorker::sendGeneration, this, &ParquoApp::setStatusText);
+    startBatch(thread, worker);
 }
 
 void ParquoApp::readParameterFile()
@@ -189,10 +308,15 @@ bool ParquoApp::writeParameterFile()
     return false;
 }
 
+// The last component of the problem path, extension included.
+std::string ParquoApp::problemFileName() const
+{
+    return std::filesystem::path(inputPath).filename().string();
+}
+
 void ParquoApp::showTitle()
 {
-    const std::string fileName = std::filesystem::path(inputPath).filename().string();
-    setWindowTitle(QStringLiteral("Parquo 2D - ") + QString::fromStdString(fileName));
+    setWindowTitle(QStringLiteral("Parquo 2D - ") + QString::fromStdString(problemFileName()));
 }
 
 void ParquoApp::showStatus(const QString& text)
@@ -202,15 +326,8 @@ void ParquoApp::showStatus(const QString& text)
 
 void ParquoApp::showStartupLayout()
 {
-    // The engine is only initialised, never run: that is what loads the problem the
-    // parameter file names.
-    const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const auto state = std::make_shared<evo::State>();
-    state->setEvaluator(evalOp);
-    std::string programName = EngineProgramName;
-    std::string parameterFile = ParameterFilePath;
-    char* arguments[] = {programName.data(), parameterFile.data()};
-    if (!state->initialize(2, arguments)) {
+    const std::shared_ptr<ParquoEvalOp> evalOp = loadConfiguredProblem();
+    if (!evalOp) {
         showStatus(InitialisationFailed);
         return;
     }
@@ -220,11 +337,34 @@ void ParquoApp::showStartupLayout()
     // order naming pieces the problem lacks cannot be laid out.
     std::vector<std::int32_t> order(static_cast<std::size_t>(evalOp->problem().pieceCount));
     std::iota(order.begin(), order.end(), 0);
-    solutions = {parquo::bottomLeftFill(evalOp, order)};
+    holdSolutions({parquo::bottomLeftFill(evalOp, order)});
+}
+
+// Makes `layouts` the ones browsed, from the first, and draws it; with none, nothing is
+// drawn and there is nowhere to step.
+void ParquoApp::holdSolutions(const QVector<parquo_graphics::GraphicsStructP>& layouts)
+{
+    solutions = layouts;
     currentSolution = 0;
     ui->prevButton->setEnabled(false);
     ui->nextButton->setEnabled(solutions.size() > 1);
-    view->showLayout(*solutions[currentSolution]);
+    showCurrentLayout();
+}
+
+void ParquoApp::showCurrentLayout()
+{
+    if (solutions.isEmpty())
+        view->showLayout(parquo_graphics::GraphicsStruct());
+    else
+        view->showLayout(*solutions[currentSolution]);
+}
+
+void ParquoApp::showCurrentFitness()
+{
+    if (solutions.isEmpty())
+        ui->fitnessLabel->clear();
+    else
+        setStatusMessageFromFitness(solutions[currentSolution]->fitness);
 }
 
 }  // namespace parquo

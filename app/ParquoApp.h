@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BlfWorker.h"
 #include "parquo/GraphicsStruct.h"
 
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <string>
 
 class QLabel;
+class QThread;
 
 namespace Ui {
 class ParquoAppClass;
@@ -29,7 +31,10 @@ class ParameterFileError;
 // written back before the file is used again; the engine takes them from the file only.
 // It shows the identity-order layout of the configured problem at start and after a
 // problem file is opened, laid out on the window's own thread with an engine state that
-// is initialised only to load the problem, never run.
+// is initialised only to load the problem, never run. "Izvrši algoritam" runs a batch of
+// "Iterations" runs on a thread of its own (BlfWorker), following its generations in the
+// status bar; the best layout of every run can then be browsed. "Učitaj" reads a result
+// file back and lays its orders out again against the problem configured now.
 class ParquoApp : public QMainWindow {
     Q_OBJECT
 
@@ -48,6 +53,10 @@ public:
     static void showParameterFileError(const ParameterFileError& error, QWidget* parent);
 
 public slots:
+    // Takes the layouts of a finished batch for browsing from the first, shows it and its
+    // fitness (nothing when there is none) and enables "Izvrši algoritam" again.
+    void getSolution(const QVector<parquo_graphics::GraphicsStructP>& graphicsVector);
+
     // Shows the generation number `generation` of the run under way in the status bar.
     void setStatusText(const QString& generation);
 
@@ -59,18 +68,43 @@ protected:
     // cancelled. Tests answer in its place.
     virtual QString askOpenFileName(const QString& caption, const QString& directory, const QString& filter);
 
+    // Moves `worker`, whose signals are connected already, onto `thread` and starts the
+    // thread, which runs the batch; both delete themselves when it ends. The one place a
+    // batch starts; tests watch it here.
+    virtual void startBatch(QThread* thread, BlfWorker* worker);
+
 private slots:
     // Asks for a problem file, takes its size, writes the parameter file and shows the
     // problem's start-up layout. A parameter file that can no longer be read ends the
     // program with exit code 255 after the error box.
     void openFile();
 
+    // Asks for a result file and lays its orders out against the problem the parameter
+    // file names now. A file that cannot be read, or has a line that is not an order of
+    // that problem's pieces, keeps the layouts shown before.
+    void openOutput();
+
+    // Steps to the previous layout; only enabled where there is one.
+    void prevSolution();
+
+    // Steps to the next layout; only enabled where there is one.
+    void nextSolution();
+
+    // Writes the parameter file and starts a batch of "Iterations" runs; "Izvrši algoritam"
+    // stays disabled until its layouts arrive. A parameter file that cannot be written
+    // starts no batch.
+    void startExecute();
+
 private:
     void readParameterFile();
     bool writeParameterFile();
+    std::string problemFileName() const;
     void showTitle();
     void showStatus(const QString& text);
     void showStartupLayout();
+    void holdSolutions(const QVector<parquo_graphics::GraphicsStructP>& layouts);
+    void showCurrentLayout();
+    void showCurrentFitness();
 
     parquo_graphics::PolygonView* view = nullptr;
     QLabel* statusLabel = nullptr;

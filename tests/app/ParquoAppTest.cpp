@@ -4,7 +4,9 @@
 #include "WorkingFolder.h"
 #include "app/ParameterFile.h"
 #include "app/ParquoApp.h"
+#include "parquo/BottomLeftFill.h"
 #include "parquo/PieceColours.h"
+#include "parquo/ProblemReader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,13 +29,30 @@
 namespace {
 
 const QString ParameterFilePath = QStringLiteral("config/parameters.txt");
+const QString ResultFilePath = QStringLiteral("output/example.txt.out");
+
+// Long enough for a batch of the tests' tiny problems on a busy machine; a batch that
+// takes longer has hung.
+constexpr int BatchTimeoutMs = 60000;
+
+QString statusText(const parquo::ParquoApp& window)
+{
+    return window.statusBar()->findChild<QLabel*>()->text();
+}
 
 // The window with its file dialog answered by the test: it keeps what it was asked and
-// answers with `answer`.
+// answers with `answer`. It also watches the batches it starts.
 class AnsweringWindow : public parquo::ParquoApp {
 public:
     QString answer;
     QStringList question;
+
+    // The last batch's thread and worker, until they delete themselves.
+    QPointer<QThread> batchThread;
+    QPointer<parquo::BlfWorker> batchWorker;
+
+    // The status text as it stood after each generation the batches sent.
+    QStringList statusAfterGeneration;
 
 protected:
     QString askOpenFileName(const QString& caption, const QString& directory, const QString& filter) override
@@ -38,12 +60,17 @@ protected:
         question = QStringList{caption, directory, filter};
         return answer;
     }
-};
 
-QString statusText(const parquo::ParquoApp& window)
-{
-    return window.statusBar()->findChild<QLabel*>()->text();
-}
+    void startBatch(QThread* thread, parquo::BlfWorker* worker) override
+    {
+        batchThread = thread;
+        batchWorker = worker;
+        // Connected after the window's own connections, so it runs after them.
+        connect(worker, &parquo::BlfWorker::sendGeneration, this,
+                [this] { statusAfterGeneration << statusText(*this); });
+        ParquoApp::startBatch(thread, worker);
+    }
+};
 
 template <typename Widget>
 Widget* part(const parquo::ParquoApp& window, const char* objectName)
@@ -72,6 +99,102 @@ QString colourAt(const QImage& image, double x, double y)
 {
     return QColor(image.pixel(static_cast<int>(x), static_cast<int>(y))).name();
 }
+
+// Types "Iterations" runs and clicks "Izvrši algoritam".
+void startRuns(AnsweringWindow& window, const QString& runs)
+{
+    part<QLineEdit>(window, "Iterations")->setText(runs);
+    part<QPushButton>(window, "executeButton")->click();
+}
+
+// Waits until the batch's thread has deleted itself: the window has taken the batch's
+// layouts by then, since they were sent before the thread was asked to end.
+bool waitForBatchEnd(AnsweringWindow& window)
+{
+    if (!window.batchThread)
+        return false;
+    QSignalSpy threadGone(window.batchThread.data(), &QObject::destroyed);
+    return threadGone.wait(BatchTimeoutMs);
+}
+
+// Runs a whole batch of `runs` from the window.
+bool runBatch(AnsweringWindow& window, const QString& runs)
+{
+    startRuns(window, runs);
+    return waitForBatchEnd(window);
+}
+
+// Chooses `path` in the open-file dialog of "Učitaj".
+void openResults(AnsweringWindow& window, const QString& path)
+{
+    window.answer = path;
+    part<QPushButton>(window, "loadOutputButton")->click();
+}
+
+void clickPrevious(AnsweringWindow& window)
+{
+    part<QPushButton>(window, "prevButton")->click();
+}
+
+void clickNext(AnsweringWindow& window)
+{
+    part<QPushButton>(window, "nextButton")->click();
+}
+
+// Where each piece of a layout lies and what it is, in placement order, as "type@x,y" of
+// its lower-left cell.
+QStringList placements(const parquo_graphics::GraphicsStructP& layout)
+{
+    QStringList placed;
+    for (const parquo_graphics::Polygon& piece : layout->polygons) {
+        placed << QStringLiteral("%1@%2,%3").arg(piece.id).arg(piece.points[0].x).arg(piece.points[0].y);
+    }
+    return placed;
+}
+
+// The layouts of the result file's lines, laid out anew against `problemPath`.
+QList<QStringList> placementsOfResultLines(const QString& problemPath)
+{
+    const parquo::Problem problem = parquo::loadProblem(problemPath.toStdString());
+    QList<QStringList> layouts;
+    for (const QByteArray& line : WorkingFolder::read(ResultFilePath).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        std::vector<std::int32_t> order;
+        for (const QByteArray& word : line.split('\t')) {
+            if (!word.isEmpty())
+                order.push_back(word.toInt());
+        }
+        layouts << placements(parquo::bottomLeftFill(problem, order));
+    }
+    return layouts;
+}
+
+QList<QStringList> placementsHeld(const AnsweringWindow& window)
+{
+    QList<QStringList> layouts;
+    for (const parquo_graphics::GraphicsStructP& layout : window.layouts())
+        layouts << placements(layout);
+    return layouts;
+}
+
+// The fitness label's text for `layout`.
+QString fitnessTextOf(const parquo_graphics::GraphicsStructP& layout)
+{
+    return QStringLiteral("Fitness: %1%").arg(layout->fitness);
+}
+
+// The colour the frame shows at the middle of the strip's lower-left cell, with a layout
+// `height` cells high on the sample problem's strip, 10 cells wide, drawn in it.
+QString lowerLeftColour(const AnsweringWindow& window, int height)
+{
+    auto* frame = part<QGraphicsView>(window, "graphicsView");
+    const double scale = std::min(frame->width() / 10.0, frame->height() / static_cast<double>(height));
+    return colourAt(frame->grab().toImage(), scale / 2, frame->height() - scale / 2);
+}
+
+// Three orders of the sample problem whose lower-left pieces differ in type: 1, 3 and 2.
+const QByteArray ThreeOrders = "0\t1\t2\t3\t\n3\t0\t1\t2\t\n1\t0\t2\t3\t\n";
 
 }  // namespace
 
@@ -427,4 +550,396 @@ void ParquoAppTest::parameterFileErrorBoxIsModalAndOnTop()
     QCOMPARE(text, QString::fromStdString(error.what()));
     QVERIFY(onTop);
     QVERIFY(modal);
+}
+
+void ParquoAppTest::aBatchOfThreeRunsCanBeBrowsed()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    auto* execute = part<QPushButton>(window, "executeButton");
+    auto* previous = part<QPushButton>(window, "prevButton");
+    auto* next = part<QPushButton>(window, "nextButton");
+    auto* fitness = part<QLabel>(window, "fitnessLabel");
+
+    startRuns(window, QStringLiteral("3"));
+    QVERIFY(!execute->isEnabled());
+    QVERIFY(waitForBatchEnd(window));
+
+    QVERIFY(window.batchWorker.isNull());
+    QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
+    QVERIFY(execute->isEnabled());
+    QCOMPARE(window.layouts().size(), 3);
+    QCOMPARE(placementsHeld(window), placementsOfResultLines(QStringLiteral("input/example.txt")));
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    QCOMPARE(fitness->text(), fitnessTextOf(window.layouts()[0]));
+
+    clickNext(window);
+    QVERIFY(previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    QCOMPARE(fitness->text(), fitnessTextOf(window.layouts()[1]));
+    clickNext(window);
+    QVERIFY(previous->isEnabled());
+    QVERIFY(!next->isEnabled());
+    QCOMPARE(fitness->text(), fitnessTextOf(window.layouts()[2]));
+    clickPrevious(window);
+    QVERIFY(previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    clickPrevious(window);
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    QCOMPARE(fitness->text(), fitnessTextOf(window.layouts()[0]));
+}
+
+void ParquoAppTest::browseButtonsAfterABatch_data()
+{
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<int>("layouts");
+    QTest::addColumn<bool>("nextEnabled");
+
+    QTest::newRow("three runs") << "3" << 3 << true;
+    QTest::newRow("two runs") << "2" << 2 << true;
+    QTest::newRow("one run") << "1" << 1 << false;
+    QTest::newRow("no runs") << "0" << 0 << false;
+    QTest::newRow("negative count") << "-2" << 0 << false;
+    QTest::newRow("unreadable count") << "tri" << 0 << false;
+}
+
+void ParquoAppTest::browseButtonsAfterABatch()
+{
+    QFETCH(QString, runs);
+    QFETCH(int, layouts);
+    QFETCH(bool, nextEnabled);
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+
+    QVERIFY(runBatch(window, runs));
+
+    QCOMPARE(window.layouts().size(), layouts);
+    QCOMPARE(placementsOfResultLines(QStringLiteral("input/example.txt")).size(), layouts);
+    QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
+    QCOMPARE(part<QPushButton>(window, "nextButton")->isEnabled(), nextEnabled);
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text().isEmpty(), layouts == 0);
+    QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
+    QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
+}
+
+void ParquoAppTest::aBatchWithoutRunsShowsNoLayout()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(lowerLeftColour(window, 3), QString::fromLatin1(parquo::pieceColour(1)));
+    // A fitness shown before, which a batch without layouts must take away.
+    window.setStatusMessageFromFitness(87);
+
+    QVERIFY(runBatch(window, QStringLiteral("0")));
+
+    QVERIFY(window.layouts().isEmpty());
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QString());
+    QVERIFY(lowerLeftColour(window, 3) != QString::fromLatin1(parquo::pieceColour(1)));
+}
+
+void ParquoAppTest::theStatusBarFollowsEveryGeneration()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    QByteArray settings = parameterFileText("./input/example.txt");
+    settings.replace("\"term.maxgen\">10<", "\"term.maxgen\">2<");
+    WorkingFolder::write(ParameterFilePath, settings);
+    AnsweringWindow window;
+
+    QVERIFY(runBatch(window, QStringLiteral("2")));
+
+    const QString running = QStringLiteral("Algoritam se izvršava. Trenutna generacija: ");
+    QCOMPARE(window.statusAfterGeneration, QStringList({running + "0", running + "1", running + "2", running + "0",
+                                                        running + "1", running + "2"}));
+    QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
+}
+
+void ParquoAppTest::aSecondBatchReplacesTheResultFile()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(ResultFilePath, "3\t2\t1\t0\t\n3\t2\t1\t0\t\n3\t2\t1\t0\t\n3\t2\t1\t0\t\n");
+    AnsweringWindow window;
+
+    QVERIFY(runBatch(window, QStringLiteral("2")));
+    QCOMPARE(placementsOfResultLines(QStringLiteral("input/example.txt")), placementsHeld(window));
+    QVERIFY(runBatch(window, QStringLiteral("1")));
+    QCOMPARE(placementsOfResultLines(QStringLiteral("input/example.txt")), placementsHeld(window));
+    QCOMPARE(window.layouts().size(), 1);
+}
+
+void ParquoAppTest::aFailedBatchEndsWithTheButtonEnabled_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("result file cannot be opened") << "result file is a folder" << "Cannot open output file.";
+    QTest::newRow("engine cannot be initialised")
+        << "empty operator probability" << QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma.");
+}
+
+void ParquoAppTest::aFailedBatchEndsWithTheButtonEnabled()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, status);
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    if (fault == "result file is a folder")
+        QVERIFY(QDir().mkpath(ResultFilePath));
+    else
+        part<QLineEdit>(window, "m_inv")->clear();
+
+    QVERIFY(runBatch(window, QStringLiteral("3")));
+
+    QVERIFY(window.batchWorker.isNull());
+    QCOMPARE(statusText(window), status);
+    QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
+    QVERIFY(window.layouts().isEmpty());
+    QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
+    QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
+}
+
+void ParquoAppTest::aParameterFileThatCannotBeWrittenStartsNoBatch()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    QVERIFY(QDir().mkpath(ParameterFilePath + QStringLiteral(".tmp/blocker")));
+
+    startRuns(window, QStringLiteral("1"));
+
+    QVERIFY(window.batchThread.isNull());
+    QCOMPARE(statusText(window), QStringLiteral("Cannot open parameters file."));
+    QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
+    QVERIFY(!QFile::exists(ResultFilePath));
+    QCOMPARE(window.layouts().size(), 1);
+}
+
+void ParquoAppTest::aBatchRunsOnTheSettingsShown()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    part<QLineEdit>(window, "populationSize")->setText(QStringLiteral("12"));
+
+    QVERIFY(runBatch(window, QStringLiteral("1")));
+
+    QByteArray expected = parameterFileText("./input/example.txt");
+    expected.replace("\"population.size\">30<", "\"population.size\">12<");
+    QCOMPARE(WorkingFolder::read(ParameterFilePath), expected);
+    QCOMPARE(window.layouts().size(), 1);
+}
+
+void ParquoAppTest::readingAResultFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("lines ending in TAB") << ThreeOrders;
+    QTest::newRow("lines without TAB at the end") << QByteArray("0\t1\t2\t3\n3\t0\t1\t2\n1\t0\t2\t3\n");
+    QTest::newRow("blanks between numbers") << QByteArray("0 1 2 3\n3  0 1\t2\n 1 0 2 3 \n");
+    QTest::newRow("CR LF line ends") << QByteArray("0\t1\t2\t3\t\r\n3\t0\t1\t2\t\r\n1\t0\t2\t3\t\r\n");
+    QTest::newRow("no line end after the last") << QByteArray("0\t1\t2\t3\t\n3\t0\t1\t2\t\n1\t0\t2\t3\t");
+    QTest::newRow("blank lines") << QByteArray("\n0\t1\t2\t3\t\n\n3\t0\t1\t2\t\n1\t0\t2\t3\t\n\n");
+}
+
+void ParquoAppTest::readingAResultFile()
+{
+    QFETCH(QByteArray, content);
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(ResultFilePath, ThreeOrders);
+    WorkingFolder::write(QStringLiteral("output/read.out"), content);
+    AnsweringWindow window;
+
+    openResults(window, QStringLiteral("output/read.out"));
+
+    QCOMPARE(window.question, QStringList({QStringLiteral("Open output file"), QStringLiteral("./output/"),
+                                           QStringLiteral("Output files (*.out)")}));
+    QCOMPARE(statusText(window), QStringLiteral("Izlazna datoteka je uspješno učitana."));
+    QCOMPARE(placementsHeld(window), placementsOfResultLines(QStringLiteral("input/example.txt")));
+    QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
+    QVERIFY(part<QPushButton>(window, "nextButton")->isEnabled());
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layouts()[0]));
+}
+
+void ParquoAppTest::browsingStepsThroughTheLayouts_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("previousEnabled");
+    QTest::addColumn<bool>("nextEnabled");
+
+    QTest::newRow("first, after reading") << "" << 0 << false << true;
+    QTest::newRow("one forward") << ">" << 1 << true << true;
+    QTest::newRow("to the end") << ">>" << 2 << true << false;
+    QTest::newRow("to the end and one back") << ">><" << 1 << true << true;
+    QTest::newRow("to the end and back to the start") << ">><<" << 0 << false << true;
+    QTest::newRow("forth and back twice") << "><><>" << 1 << true << true;
+}
+
+void ParquoAppTest::browsingStepsThroughTheLayouts()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, shown);
+    QFETCH(bool, previousEnabled);
+    QFETCH(bool, nextEnabled);
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(ResultFilePath, ThreeOrders);
+    AnsweringWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    openResults(window, ResultFilePath);
+
+    for (const QChar step : steps) {
+        if (step == QLatin1Char('>'))
+            clickNext(window);
+        else
+            clickPrevious(window);
+    }
+
+    const char* const lowerLeftTypes[] = {parquo::pieceColour(1), parquo::pieceColour(3), parquo::pieceColour(2)};
+    QCOMPARE(lowerLeftColour(window, window.layouts()[shown]->height), QString::fromLatin1(lowerLeftTypes[shown]));
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layouts()[shown]));
+    QCOMPARE(part<QPushButton>(window, "prevButton")->isEnabled(), previousEnabled);
+    QCOMPARE(part<QPushButton>(window, "nextButton")->isEnabled(), nextEnabled);
+}
+
+void ParquoAppTest::aOneLineResultFileAfterABatchLeavesNothingToBrowse()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    QVERIFY(runBatch(window, QStringLiteral("3")));
+    clickNext(window);
+    WorkingFolder::write(QStringLiteral("output/one.out"), "3\t0\t1\t2\t\n");
+
+    openResults(window, QStringLiteral("output/one.out"));
+
+    QCOMPARE(window.layouts().size(), 1);
+    QCOMPARE(placements(window.layouts().front()).front(), QStringLiteral("3@0,0"));
+    QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
+    QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layouts().front()));
+}
+
+void ParquoAppTest::anEmptyResultFileShowsNoLayout()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(ResultFilePath, ThreeOrders);
+    WorkingFolder::write(QStringLiteral("output/empty.out"), "\n\n");
+    AnsweringWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    openResults(window, ResultFilePath);
+
+    openResults(window, QStringLiteral("output/empty.out"));
+
+    QCOMPARE(statusText(window), QStringLiteral("Izlazna datoteka je uspješno učitana."));
+    QVERIFY(window.layouts().isEmpty());
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QString());
+    QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
+    QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
+    QVERIFY(lowerLeftColour(window, 3) != QString::fromLatin1(parquo::pieceColour(1)));
+}
+
+void ParquoAppTest::anUnreadableResultFileKeepsTheLayouts_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("cancelled dialog") << QString() << QByteArray();
+    QTest::newRow("missing file") << "output/missing.out" << QByteArray();
+    QTest::newRow("piece the problem lacks") << "output/bad.out" << QByteArray("0\t1\t2\t3\t\n0\t1\t2\t4\t\n");
+    QTest::newRow("negative piece number") << "output/bad.out" << QByteArray("0\t1\t-2\t3\t\n");
+    QTest::newRow("word that is no number") << "output/bad.out" << QByteArray("0\t1\tx\t3\t\n");
+}
+
+void ParquoAppTest::anUnreadableResultFileKeepsTheLayouts()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, content);
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(ResultFilePath, ThreeOrders);
+    if (!content.isEmpty())
+        WorkingFolder::write(chosen, content);
+    AnsweringWindow window;
+    openResults(window, ResultFilePath);
+    clickNext(window);
+    const QList<QStringList> before = placementsHeld(window);
+
+    openResults(window, chosen);
+
+    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri čitanju izlazne datoteke."));
+    QCOMPARE(placementsHeld(window), before);
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layouts()[1]));
+    QVERIFY(part<QPushButton>(window, "prevButton")->isEnabled());
+    QVERIFY(part<QPushButton>(window, "nextButton")->isEnabled());
+}
+
+void ParquoAppTest::aResultFileIsReadAgainstTheProblemConfiguredNow()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(QStringLiteral("input/twenty.txt"), problemOfSize(20));
+    WorkingFolder::write(QStringLiteral("output/twenty.out"), "19\t0\t18\t1\t\n");
+    AnsweringWindow window;
+    openProblem(window, QStringLiteral("./input/twenty.txt"));
+
+    openResults(window, QStringLiteral("output/twenty.out"));
+
+    QCOMPARE(statusText(window), QStringLiteral("Izlazna datoteka je uspješno učitana."));
+    QCOMPARE(window.layouts().size(), 1);
+    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{4});
+    QCOMPARE(window.layouts().front()->width, 10);
+}
+
+void ParquoAppTest::aResultFileWithoutALoadableProblemKeepsTheLayouts()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(ResultFilePath, ThreeOrders);
+    AnsweringWindow window;
+    QVERIFY(QFile::remove(QStringLiteral("input/example.txt")));
+
+    openResults(window, ResultFilePath);
+
+    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma."));
+    QCOMPARE(window.layouts().size(), 1);
+    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{4});
+}
+
+void ParquoAppTest::theFitnessLabelShowsItsWholeText_data()
+{
+    QTest::addColumn<double>("fitness");
+
+    QTest::newRow("two digits") << 87.0;
+    QTest::newRow("full strip, three digits") << 100.0;
+}
+
+void ParquoAppTest::theFitnessLabelShowsItsWholeText()
+{
+    QFETCH(double, fitness);
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    window.setStatusMessageFromFitness(fitness);
+    QApplication::processEvents();
+
+    // A clipped "Fitness: 100%" would read as a fitness of 10.
+    auto* label = part<QLabel>(window, "fitnessLabel");
+    QVERIFY(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()));
 }

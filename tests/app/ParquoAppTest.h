@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// The window against parameter files and problem files in a temporary working folder.
+// The window against parameter files, problem files and result files in a temporary
+// working folder, with batches run on their own threads.
 class ParquoAppTest : public QObject {
     Q_OBJECT
 
@@ -29,4 +30,26 @@ private slots:
     void formIsCroatianAndSized();
     void exitClosesTheWindow();
     void parameterFileErrorBoxIsModalAndOnTop();
+    void aBatchOfThreeRunsCanBeBrowsed();
+    void browseButtonsAfterABatch_data();
+    void browseButtonsAfterABatch();
+    void aBatchWithoutRunsShowsNoLayout();
+    void theStatusBarFollowsEveryGeneration();
+    void aSecondBatchReplacesTheResultFile();
+    void aFailedBatchEndsWithTheButtonEnabled_data();
+    void aFailedBatchEndsWithTheButtonEnabled();
+    void aParameterFileThatCannotBeWrittenStartsNoBatch();
+    void aBatchRunsOnTheSettingsShown();
+    void readingAResultFile_data();
+    void readingAResultFile();
+    void browsingStepsThroughTheLayouts_data();
+    void browsingStepsThroughTheLayouts();
+    void aOneLineResultFileAfterABatchLeavesNothingToBrowse();
+    void anEmptyResultFileShowsNoLayout();
+    void anUnreadableResultFileKeepsTheLayouts_data();
+    void anUnreadableResultFileKeepsTheLayouts();
+    void aResultFileIsReadAgainstTheProblemConfiguredNow();
+    void aResultFileWithoutALoadableProblemKeepsTheLayouts();
+    void theFitnessLabelShowsItsWholeText_data();
+    void theFitnessLabelShowsItsWholeText();
 };

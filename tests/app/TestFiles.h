@@ -25,6 +25,23 @@ inline QByteArray problemOfSize(int count)
            "\nx 0 1 1 0\ny 0 0 0 0\n";
 }
 
+// Six pieces of types 1 to 6, one of each and all of different sizes, on a strip 10 cells
+// wide: piece k has type k + 1, so the types of a layout, in placement order, give back
+// the order it was laid out from.
+inline QByteArray distinctPiecesProblem()
+{
+    return "Six pieces, one of each type\n"
+           "size: 6\n"
+           "strip width: W: 10\n"
+           "type quantity x y\n"
+           "1 1\nx 0 2 2 0\ny 0 0 1 1\n"
+           "2 1\nx 0 3 3 0\ny 0 0 0 0\n"
+           "3 1\nx 0 1 1 0\ny 0 0 2 2\n"
+           "4 1\nx 0 4 4 0\ny 0 0 1 1\n"
+           "5 1\nx 0 0 0 0\ny 0 0 3 3\n"
+           "6 1\nx 0 5 5 0\ny 0 0 0 0\n";
+}
+
 // A parameter file laid out as the window writes one, naming the problem `problemPath`
 // (4 pieces), with a distinct value for every mirrored entry (the probabilities of each
 // kind of operator add up to 1) and further content the window must carry over. The line holding `omittedKey` is left out.

@@ -1,3 +1,4 @@
+#include "BlfWorkerTest.h"
 #include "ParameterFileTest.h"
 #include "ParquoAppTest.h"
 #include "PolygonViewTest.h"
@@ -12,9 +13,10 @@ int main(int argc, char* argv[])
     ParameterFileTest parameterFileTest;
     PolygonViewTest polygonViewTest;
     ParquoAppTest parquoAppTest;
+    BlfWorkerTest blfWorkerTest;
     int status = 0;
     for (QObject* test : {static_cast<QObject*>(&parameterFileTest), static_cast<QObject*>(&polygonViewTest),
-                          static_cast<QObject*>(&parquoAppTest)}) {
+                          static_cast<QObject*>(&parquoAppTest), static_cast<QObject*>(&blfWorkerTest)}) {
         status |= QTest::qExec(test, argc, argv);
     }
     return status;

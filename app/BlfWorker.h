@@ -1,0 +1,62 @@
+#pragma once
+
+#include "parquo/GraphicsStruct.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <string>
+
+namespace parquo {
+
+// One batch of independent engine runs, made on a thread of its own. Every run starts from
+// a fresh engine state that reads "./config/parameters.txt" afresh; its best order becomes
+// one line of the result file "output/" + problem file name + ".out" (each piece number
+// followed by a TAB), flushed as soon as the run ends, and its layout joins the list sent
+// at the end. Only texts and layouts leave the worker's thread, as signal arguments; the
+// engine objects stay on it.
+class BlfWorker : public QObject {
+    Q_OBJECT
+
+public:
+    // A batch of `runCount` runs (none unless positive) for the problem file named `fileName`.
+    BlfWorker(std::int32_t runCount, std::string fileName);
+
+public slots:
+    // Passes on the generation number of the run under way.
+    void getGeneration(const QString& generation);
+
+    // Runs the batch; never throws. Always ends with setSolution, then error if the batch
+    // failed, then finished.
+    void process();
+
+signals:
+    // The generation number, as text, that the run under way has just reached.
+    void sendGeneration(const QString& generation);
+
+    // The layouts of the runs that finished, in run order; empty when none did.
+    void setSolution(const QVector<parquo_graphics::GraphicsStructP>& graphicsVector);
+
+    // Why the batch stopped early: the result file cannot be opened ("Cannot open output
+    // file.") or written ("Cannot write output file."), or a run's engine cannot be
+    // initialised ("Došlo je do pogreške pri inicijalizaciji algoritma."). It follows
+    // setSolution, so that it is the last word on the batch.
+    void error(const QString& err);
+
+    // The batch is over, whether it succeeded or not.
+    void finished();
+
+private:
+    void runBatch(QVector<parquo_graphics::GraphicsStructP>& layouts);
+
+    std::int32_t runCount;
+    std::string fileName;
+};
+
+}  // namespace parquo
+
+// Layouts cross from the worker's thread to the window's in queued signals.
+Q_DECLARE_METATYPE(parquo_graphics::GraphicsStructP)

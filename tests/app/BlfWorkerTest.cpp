@@ -1,0 +1,277 @@
+#include "BlfWorkerTest.h"
+
+#include "TestFiles.h"
+#include "WorkingFolder.h"
+#include "app/BlfWorker.h"
+#include "app/GenerationOp.h"
+#include "evo/core/State.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+
+using parquo::BlfWorker;
+using parquo_graphics::GraphicsStructP;
+
+namespace {
+
+const QString ResultFilePath = QStringLiteral("output/distinct.txt.out");
+
+// A parameter file naming the six-piece problem, with the generation limit `maxGenerations`
+// and, unless 0, the random seed `seed`.
+QByteArray settings(int maxGenerations, int seed = 0)
+{
+    QByteArray text = parameterFileText("./input/distinct.txt");
+    text.replace("\"size\">4<", "\"size\">6<");
+    text.replace("\"term.maxgen\">10<", "\"term.maxgen\">" + QByteArray::number(maxGenerations) + "<");
+    if (seed != 0) {
+        text.replace("\t\t<Entry key=\"log.level\">", "\t\t<Entry key=\"randomizer.seed\">" + QByteArray::number(seed) +
+                                                          "</Entry>\n\t\t<Entry key=\"log.level\">");
+    }
+    return text;
+}
+
+void writeSettings(int maxGenerations, int seed = 0)
+{
+    WorkingFolder::write(QStringLiteral("config/parameters.txt"), settings(maxGenerations, seed));
+}
+
+// Everything a worker sent, in the order it was sent.
+struct Sent {
+    QStringList signalNames;
+    QStringList generations;
+    QVector<GraphicsStructP> layouts;
+    QString error;
+};
+
+// Runs a batch of `runs` for the six-piece problem; `onGeneration` sees every generation
+// text as it is sent, while the run is under way.
+Sent runBatch(int runs, const std::function<void(const QString&)>& onGeneration = {})
+{
+    BlfWorker worker(runs, "distinct.txt");
+    Sent sent;
+    QObject::connect(&worker, &BlfWorker::sendGeneration, [&](const QString& generation) {
+        sent.generations << generation;
+        if (onGeneration)
+            onGeneration(generation);
+    });
+    QObject::connect(&worker, &BlfWorker::setSolution, [&](const QVector<GraphicsStructP>& layouts) {
+        sent.signalNames << QStringLiteral("setSolution");
+        sent.layouts = layouts;
+    });
+    QObject::connect(&worker, &BlfWorker::error, [&](const QString& error) {
+        sent.signalNames << QStringLiteral("error");
+        sent.error = error;
+    });
+    QObject::connect(&worker, &BlfWorker::finished, [&] { sent.signalNames << QStringLiteral("finished"); });
+    worker.process();
+    return sent;
+}
+
+// The lines of the result file, each as its words between TABs; a line that does not end
+// in exactly one TAB before its end shows as a last word of its own.
+QList<QStringList> resultLines()
+{
+    QList<QStringList> lines;
+    for (const QByteArray& line : WorkingFolder::read(ResultFilePath).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringList words = QString::fromLatin1(line).split(QLatin1Char('\t'));
+        if (words.last().isEmpty())
+            words.removeLast();
+        else
+            words << QStringLiteral("<no TAB at the end>");
+        lines << words;
+    }
+    return lines;
+}
+
+// The order a layout was laid out from: each placed piece's type less 1, in placement order.
+QStringList orderOf(const GraphicsStructP& layout)
+{
+    QStringList order;
+    for (const parquo_graphics::Polygon& piece : layout->polygons)
+        order << QString::number(piece.id - 1);
+    return order;
+}
+
+}  // namespace
+
+void BlfWorkerTest::writesOneLinePerRunAndSendsTheLayoutsInRunOrder()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(0, 1000);
+
+    // Each run reads the parameter file afresh, so a new seed set during a run makes the
+    // next run search differently. NOTE: the seeds lie far apart, since near seeds give
+    // near first draws and may well end in the same best order.
+    int seed = 1000;
+    QList<int> linesDuringRuns;
+    const Sent sent = runBatch(3, [&](const QString&) {
+        writeSettings(0, seed += 1000);
+        linesDuringRuns << resultLines().size();
+    });
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "finished"}));
+    // Every line is in the file as soon as its run is over.
+    QCOMPARE(linesDuringRuns, QList<int>({0, 1, 2}));
+    const QList<QStringList> lines = resultLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(sent.layouts.size(), 3);
+    QCOMPARE(std::set<QStringList>(lines.begin(), lines.end()).size(), std::size_t{3});
+    for (int run = 0; run < 3; ++run) {
+        QStringList sorted = lines[run];
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, QStringList({"0", "1", "2", "3", "4", "5"}));
+        QCOMPARE(orderOf(sent.layouts[run]), lines[run]);
+    }
+}
+
+void BlfWorkerTest::sendsEveryGenerationFromZeroInEachRun_data()
+{
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("maxGenerations");
+    QTest::addColumn<QStringList>("generations");
+
+    QTest::newRow("one run") << 1 << 3 << QStringList({"0", "1", "2", "3"});
+    QTest::newRow("each run from 0 again") << 2 << 2 << QStringList({"0", "1", "2", "0", "1", "2"});
+    QTest::newRow("initial population only") << 2 << 0 << QStringList({"0", "0"});
+}
+
+void BlfWorkerTest::sendsEveryGenerationFromZeroInEachRun()
+{
+    QFETCH(int, runs);
+    QFETCH(int, maxGenerations);
+    QFETCH(QStringList, generations);
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(maxGenerations);
+
+    QCOMPARE(runBatch(runs).generations, generations);
+}
+
+void BlfWorkerTest::aBatchWithoutRunsLeavesAnEmptyResultFile_data()
+{
+    QTest::addColumn<int>("runs");
+
+    QTest::newRow("no runs") << 0;
+    QTest::newRow("negative count") << -3;
+}
+
+void BlfWorkerTest::aBatchWithoutRunsLeavesAnEmptyResultFile()
+{
+    QFETCH(int, runs);
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(2);
+    WorkingFolder::write(ResultFilePath, "0\t1\t2\t3\t4\t5\t\n");
+
+    const Sent sent = runBatch(runs);
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "finished"}));
+    QVERIFY(sent.layouts.isEmpty());
+    QVERIFY(sent.generations.isEmpty());
+    QVERIFY(QFile::exists(ResultFilePath));
+    QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray());
+}
+
+void BlfWorkerTest::createsAMissingResultFolder()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(2);
+    QVERIFY(QDir(QStringLiteral("output")).removeRecursively());
+
+    const Sent sent = runBatch(1);
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "finished"}));
+    QCOMPARE(resultLines().size(), 1);
+}
+
+void BlfWorkerTest::aFailedBatchSendsWhatItHasThenTheErrorThenFinished_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("layouts");
+
+    QTest::newRow("result file cannot be opened") << "result file is a folder" << "Cannot open output file." << 0;
+    QTest::newRow("result file cannot be written") << "result file is a full device" << "Cannot write output file."
+                                                   << 1;
+    QTest::newRow("engine cannot be initialised")
+        << "problem file missing" << QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma.") << 0;
+}
+
+void BlfWorkerTest::aFailedBatchSendsWhatItHasThenTheErrorThenFinished()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    QFETCH(int, layouts);
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(2);
+    if (fault == "result file is a folder") {
+        QVERIFY(QDir().mkpath(ResultFilePath));
+    } else if (fault == "result file is a full device") {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("this system has no /dev/full");
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), ResultFilePath));
+    } else {
+        QVERIFY(QFile::remove(QStringLiteral("input/distinct.txt")));
+    }
+
+    const Sent sent = runBatch(3);
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "error", "finished"}));
+    QCOMPARE(sent.error, error);
+    QCOMPARE(sent.layouts.size(), layouts);
+}
+
+void BlfWorkerTest::aRunThatCannotStartEndsTheBatchAndKeepsTheRunsBefore()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(2);
+
+    // The problem file goes away during the first run, so the second cannot start.
+    const Sent sent = runBatch(3, [](const QString&) { QFile::remove(QStringLiteral("input/distinct.txt")); });
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "error", "finished"}));
+    QCOMPARE(sent.error, QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma."));
+    QCOMPARE(sent.generations, QStringList({"0", "1", "2"}));
+    QCOMPARE(sent.layouts.size(), 1);
+    const QList<QStringList> lines = resultLines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(orderOf(sent.layouts.front()), lines.front());
+}
+
+void BlfWorkerTest::generationOpSendsTheGenerationUnsigned_data()
+{
+    QTest::addColumn<uint>("generation");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("initial population") << 0u << "0";
+    QTest::newRow("later generation") << 12u << "12";
+    QTest::newRow("largest generation, not negative") << 4294967295u << "4294967295";
+}
+
+void BlfWorkerTest::generationOpSendsTheGenerationUnsigned()
+{
+    QFETCH(uint, generation);
+    QFETCH(QString, text);
+    const auto state = std::make_shared<evo::State>();
+    state->context()->generation = generation;
+    parquo::GenerationOp generationOp;
+    QSignalSpy sent(&generationOp, &parquo::GenerationOp::setGeneration);
+
+    QVERIFY(generationOp.apply(state));
+
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.front().front().toString(), text);
+}
