@@ -3,6 +3,7 @@
 #include "app/ParameterFile.h"
 #include "app/PolygonView.h"
 #include "evo/core/FormatReal.h"
+#include "evo/core/InputFile.h"
 #include "evo/core/State.h"
 #include "parquo/ParquoEvalOp.h"
 #include "parquo/ResultFile.h"
@@ -181,7 +182,9 @@ void ParquoApp::openFile()
                                            QStringLiteral("Input files (*.tsp *.txt)"));
     inputPath = chosen.toStdString();
     QFile problemFile(chosen);
-    if (chosen.isEmpty() || !problemFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // NOTE: refused before opening: a pipe would block the window, a huge file fill memory.
+    if (chosen.isEmpty() || evo::inputFileRefusal(inputPath)
+        || !problemFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
         showStatus(ProblemFileUnreadable);
         return;
     }
@@ -200,7 +203,8 @@ void ParquoApp::openOutput()
     const QString chosen = askOpenFileName(QStringLiteral("Open output file"), QStringLiteral("./output/"),
                                            QStringLiteral("Output files (*.out)"));
     QFile resultFile(chosen);
-    if (chosen.isEmpty() || !resultFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (chosen.isEmpty() || evo::inputFileRefusal(chosen.toStdString())
+        || !resultFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
         showStatus(ResultFileUnreadable);
         return;
     }

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "evo/core/InputFile.h"
 #include "evo/core/State.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/HallOfFame.h"
@@ -128,6 +129,8 @@ int layoutCommand(std::vector<std::string> args, std::ostream& out)
 
     std::vector<StoredOrder> orders;
     if (args.size() == 3) {
+        if (const std::optional<std::string> refusal = evo::inputFileRefusal(args[2]))
+            throw ResultFileError(args[2] + ": " + *refusal);
         std::ifstream in(args[2]);
         if (!in)
             throw ResultFileError(args[2] + ": cannot open the result file");
@@ -223,6 +226,7 @@ int runCommand(std::vector<std::string> args, std::ostream& out)
     // NOTE: one evaluation operator serves every run, as the window's batch does it.
     const auto evalOp = std::make_shared<ParquoEvalOp>();
     std::ofstream resultFile;
+    std::filesystem::path resultPath;
     std::string problemFile;
     std::vector<std::size_t> numbers;
     std::vector<parquo_graphics::GraphicsStructP> layouts;
@@ -242,11 +246,16 @@ int runCommand(std::vector<std::string> args, std::ostream& out)
         }
         if (!resultFile.is_open()) {
             problemFile = evalOp->problemFile();
-            resultFile = openResultFile(output ? std::filesystem::path(*output) : defaultResultPath(problemFile));
+            resultPath = output ? std::filesystem::path(*output) : defaultResultPath(problemFile);
+            resultFile = openResultFile(resultPath);
         }
         for (const std::int32_t piece : *best)
             resultFile << piece << '\t';
         resultFile << '\n' << std::flush;
+        if (!resultFile) {
+            report();
+            throw std::runtime_error(resultPath.string() + ": cannot write the result file (is the disk full?)");
+        }
         numbers.push_back(run);
         layouts.push_back(bottomLeftFill(evalOp->problem(), *best));
     }

@@ -1,5 +1,6 @@
 #include "parquo/ParquoEvalOp.h"
 
+#include "evo/core/InputFile.h"
 #include "evo/core/State.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/FitnessMax.h"
@@ -9,6 +10,7 @@
 #include "parquo/ProblemReader.h"
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace parquo {
@@ -41,6 +43,11 @@ bool ParquoEvalOp::initialize(evo::StateP state)
         return false;
     }
     const std::string path = registry->read<std::string>(ProblemFileKey);
+    // NOTE: checked before opening, since opening a pipe waits for a writer.
+    if (const std::optional<std::string> refusal = evo::inputFileRefusal(path)) {
+        logger->log(1, "Error: " + path + ": " + *refusal);
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         logger->log(1, "Error: can't open input file " + path);

@@ -1,5 +1,6 @@
 #include "parquo/ProblemReader.h"
 
+#include "evo/core/InputFile.h"
 #include "parquo/TextNumbers.h"
 
 #include <fstream>
@@ -295,8 +296,15 @@ Problem readProblem(std::istream& in, const std::string& fileName,
     return problem;
 }
 
+void checkProblemFile(const std::string& path)
+{
+    if (const std::optional<std::string> refusal = evo::inputFileRefusal(path))
+        throw ProblemFileError(path + ": " + *refusal);
+}
+
 Problem loadProblem(const std::string& path)
 {
+    checkProblemFile(path);
     std::ifstream in(path);
     if (!in)
         throw ProblemFileError(path + ": cannot open the problem file");

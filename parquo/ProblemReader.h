@@ -34,6 +34,10 @@ using PieceCountHandler = std::function<void(std::int32_t pieceCount)>;
 Problem readProblem(std::istream& in, const std::string& fileName,
                     const PieceCountHandler& onPieceCount = {});
 
+// Throws ProblemFileError when `path` names something that must not be read whole: not a
+// regular file, or a file of more than 16 MiB.
+void checkProblemFile(const std::string& path);
+
 // Opens `path` and reads it with readProblem. Throws ProblemFileError, also when the
 // file cannot be opened.
 Problem loadProblem(const std::string& path);

@@ -45,7 +45,13 @@ std::string quotedWordAt(const std::string& text, std::size_t pos)
         ++end;
     if (end == pos)
         return "nothing";
-    return "\"" + text.substr(pos, end - pos) + "\"";
+    std::string word = text.substr(pos, end - pos);
+    // Control characters would garble the message on a terminal.
+    for (char& c : word) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    return "\"" + word + "\"";
 }
 
 }  // namespace parquo

@@ -20,7 +20,8 @@ struct IntegerRead {
 // the first character that cannot continue it; on success `pos` moves past it.
 IntegerRead readInteger(const std::string& text, std::size_t& pos);
 
-// The word (up to the next blank) at `pos`, quoted, or "nothing" at the line end.
+// The word (up to the next blank) at `pos`, quoted, control characters shown as '?', or
+// "nothing" at the line end.
 std::string quotedWordAt(const std::string& text, std::size_t pos);
 
 }  // namespace parquo

@@ -10,6 +10,7 @@
 #include "evo/core/ChildElements.h"
 #include "evo/core/FormatReal.h"
 #include "evo/core/InitError.h"
+#include "evo/core/InputFile.h"
 #include "evo/core/SimpleRandomizer.h"
 #include "evo/core/TerminationOperators.h"
 #include "evo/core/XmlFile.h"
@@ -245,6 +246,8 @@ void State::readOwnParameters()
 
 bool State::readParameterFile(const std::string& path)
 {
+    if (const std::optional<std::string> refusal = inputFileRefusal(path))
+        throw InitError("Error opening file " + path + " (" + *refusal + ")");
     std::ifstream file(path);
     if (!file)
         throw InitError("Error opening file " + path);

@@ -57,6 +57,10 @@ public:
     // may not be.
     virtual bool isConsistent() const { return true; }
 
+    // The memory, in bytes beyond the object itself, that the value of one genotype of
+    // this kind takes with the state's parameters.
+    virtual std::uint64_t valueBytes(const StateP&) const { return 0; }
+
     // Registry access under the key name() + "." + `parameter` at this genotype's index.
     bool declareParameter(const StateP& state, const std::string& parameter, ParamValue defaultValue,
                           ParamKind kind, std::string description) const;

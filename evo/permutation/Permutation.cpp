@@ -25,7 +25,7 @@ bool Permutation::initialize(StateP state)
         throw InitError("");
     }
     // A negative size in the parameter file arrives here as a huge unsigned number.
-    if (size > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+    if (size > MaxSize) {
         state->logger()->log(1, "Error: 'size' is too large for Permutation genotype!");
         throw InitError("");
     }
@@ -40,6 +40,11 @@ bool Permutation::initialize(StateP state)
         std::swap(indices[a], indices[b]);
     }
     return true;
+}
+
+std::uint64_t Permutation::valueBytes(const StateP& state) const
+{
+    return std::uint64_t{std::get<std::uint32_t>(*parameterValue(state, "size"))} * sizeof(std::int32_t);
 }
 
 GenotypeP Permutation::clone() const

@@ -19,7 +19,7 @@ public:
     Permutation();
 
     // Takes "size" and shuffles the identity by size exchanges of two random positions.
-    // Logs and throws InitError for a size of 0 or one beyond 2147483647.
+    // Logs and throws InitError for a size of 0 or one beyond MaxSize.
     bool initialize(StateP state) override;
     GenotypeP clone() const override;
     std::vector<CrossoverOpP> crossoverOperators() const override;
@@ -35,6 +35,11 @@ public:
 
     // Whether `indices` holds every number 0 to size - 1 once.
     bool isConsistent() const override;
+
+    std::uint64_t valueBytes(const StateP& state) const override;
+
+    // The most positions a permutation may have, which bounds its memory to 64 MiB.
+    static constexpr std::uint32_t MaxSize = 1u << 24;
 
     std::uint32_t size = 0;
     std::vector<std::int32_t> indices;

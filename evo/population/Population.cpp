@@ -3,6 +3,7 @@
 #include "evo/core/ChildElements.h"
 #include "evo/core/InitError.h"
 #include "evo/core/State.h"
+#include "evo/genotype/Genotype.h"
 #include "evo/population/Individual.h"
 
 #include <cassert>
@@ -48,6 +49,14 @@ bool Population::build(const StateP& state)
         refuse(state, "Error: 'population.size' must be > 0!");
     if (demeCount == 0)
         refuse(state, "Error: 'population.demes' must be > 0!");
+    // A population that does not fit in memory would be ended by the system, not by a
+    // message, so it is measured before any deme is built.
+    std::uint64_t individualBytes = sizeof(Individual) + 2 * sizeof(std::shared_ptr<Individual>);
+    for (const GenotypeP& genotype : state->genotypes())
+        individualBytes += genotype->valueBytes(state) + 2 * sizeof(GenotypeP);
+    if (std::uint64_t{demeSize} * demeCount * individualBytes > MaxBytes)
+        refuse(state, "Error: the population needs more than " + std::to_string(MaxBytes / (1024 * 1024))
+                          + " MiB of memory ('population.size' x 'population.demes' individuals)!");
 
     for (std::uint32_t i = 0; i < demeCount; ++i) {
         auto deme = std::make_shared<Deme>();

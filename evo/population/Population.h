@@ -28,6 +28,8 @@ class Population {
 public:
     static constexpr std::uint32_t DefaultDemeSize = 100;
     static constexpr std::uint32_t DefaultDemeCount = 1;
+    // The most memory the individuals of a population may take.
+    static constexpr std::uint64_t MaxBytes = std::uint64_t{1} << 30;
 
     // No demes yet; a hall of fame and statistics exist so that parameters can be declared.
     Population();
@@ -37,7 +39,8 @@ public:
 
     // Discards all demes, halls of fame and statistics and builds the demes the parameters
     // ask for, with a fresh hall of fame and statistics of the whole. Logs at level 1 and
-    // throws InitError with an empty text for 0 individuals or 0 demes; passes on what the
+    // throws InitError with an empty text for 0 individuals or 0 demes, or individuals
+    // that would need more than MaxBytes; passes on what the
     // genotypes and the statistics throw. True.
     bool build(const StateP& state);
 

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <set>
 #include <iostream>
+#include <cstdlib>
 #include <sstream>
 
 namespace parquo {
@@ -304,6 +307,43 @@ TEST(CommandLine, DumpsEveryParameterOfTheEngine)
     const Outcome unwritable = run({"pardump", (temporary.path / "no" / "dump.txt").string()});
     EXPECT_EQ(unwritable.status, ExitBadInput);
     EXPECT_EQ(run({"pardump"}).status, ExitUsage);
+}
+
+TEST(CommandLine, LaysOutOrdersThatAreNotPermutationsAsGiven)
+{
+    const TemporaryFolder temporary;
+    const std::filesystem::path orders = temporary.path / "odd.out";
+    // Too few, too many, and a repeated piece: each laid out as it stands.
+    std::ofstream(orders) << "0\t1\n0 1 2 3 3\n2 2 2 2\n";
+    const Outcome outcome = run({"layout", "input/example.txt", orders.string()});
+    EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("line\tfitness\theight\n1\t", 0), 0u);
+    EXPECT_NE(outcome.out.find("\n3\t"), std::string::npos);
+
+    const Outcome garbage = run({"layout", "input/example.txt", "tests/fixtures/two-pieces-5x2.txt"});
+    EXPECT_EQ(garbage.status, ExitBadInput);
+    EXPECT_EQ(garbage.err, "parquo2d-cli: tests/fixtures/two-pieces-5x2.txt:1: expected a piece number, found \"Two\"\n");
+
+    const Outcome folderAsFile = run({"layout", "input/example.txt", temporary.path.string()});
+    EXPECT_EQ(folderAsFile.err, "parquo2d-cli: " + temporary.path.string() + ": not a regular file\n");
+}
+
+// The disk filling up is simulated with a limit of 1 KiB on the files the runner writes:
+// the second result line of a 196-piece problem goes beyond it.
+TEST(CommandLine, ReportsAResultFileThatCannotBeWrittenToTheEnd)
+{
+    const TemporaryFolder temporary;
+    const std::string parameters = writeParameters(temporary.path, "input/C7P1.txt");
+    const std::filesystem::path result = temporary.path / "r.out";
+    const std::filesystem::path messages = temporary.path / "err.txt";
+    const std::string command = "ulimit -f 1; trap '' XFSZ; exec " + std::string(PARQUO_CLI) + " run " + parameters
+                                + " --runs 3 --output " + result.string() + " > /dev/null 2> " + messages.string();
+    const int status = std::system(("bash -c \"" + command + "\"").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), ExitBadInput);
+    EXPECT_NE(contentsOf(messages).find("parquo2d-cli: " + result.string()
+                                        + ": cannot write the result file (is the disk full?)\n"),
+              std::string::npos)
+        << contentsOf(messages);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include "parquo/ProblemReader.h"
 
+#include "evo/core/InputFile.h"
+#include "tests/support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -153,6 +159,17 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
         {"size: 1\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n",
          "p.txt:1: the size line gives 1 pieces but the records give 2"},
         {"size: 2\nwidth: W: 10\n", "p.txt:1: the size line gives 2 pieces but the records give 0"},
+        {"", "p.txt: no line contains \"size\""},
+        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0size\xff\xfe:\x01\0", 20),
+         "p.txt:1: expected the piece count after ':' on the size line, found \"???\""},
+        {"size: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0", "p.txt:4: the record of piece type 3: the x list has 4 numbers but the y list has 2"},
+        {"size: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4", "p.txt:4: the record of piece type 3 ends before its x and y lists"},
+        {"size: 1000000\nwidth: W: 10\nquantity\n3 1000000000\nx 0 0 0 0\ny 0 0 0 0\n",
+         "p.txt:1: the size line gives 1000000 pieces but the records give 1000000000"},
+        {"size: 1000000\nwidth: W: 10\nquantity\n3 1000000000\nx 0 9 9 0\ny 0 0 9 9\n",
+         "p.txt:4: the total area of the pieces exceeds 2147483647 cells"},
+        {"size: 1000000\nwidth: W: 10\nquantity\n3 2000000\nx 0 0 0 0\ny 0 0 0 0\n",
+         "p.txt:1: the size line gives 1000000 pieces but the records give 2000000"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -182,6 +199,36 @@ TEST(ProblemReader, LoadsEveryInstanceWithItsBestHeightFillingTheStrip)
         const Problem problem = loadProblem(path);
         EXPECT_EQ(problem.pieces.size(), static_cast<std::size_t>(problem.pieceCount));
         EXPECT_EQ(problem.totalArea, problem.stripWidth * std::stoi(match[1]));
+    }
+}
+
+TEST(ProblemReader, AcceptsPiecesWiderThanTheStrip)
+{
+    const Problem problem = read("size: 1\nwidth: W: 3\nquantity\n1 1\nx 0 9 9 0\ny 0 0 0 0\n");
+    EXPECT_EQ(problem.pieces[0].width, 10);
+}
+
+TEST(ProblemReader, RefusesWhatMustNotBeReadWhole)
+{
+    const evo::test::TemporaryFolder folder;
+    const std::string pipe = (folder.path / "pipe.txt").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string big = (folder.path / "big.txt").string();
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, evo::MaxInputFileBytes + 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.path.string(), folder.path.string() + ": not a regular file"},
+        {pipe, pipe + ": not a regular file"},
+        {big, big + ": larger than 16 MiB"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            loadProblem(path);
+            ADD_FAILURE() << "read";
+        } catch (const ProblemFileError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
     }
 }
 

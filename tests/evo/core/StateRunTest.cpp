@@ -308,5 +308,61 @@ TEST_F(StateRun, SameSeedRepeatsTheRun)
     EXPECT_EQ(first.out, second.out);
 }
 
+// Bad parameter files are refused with a message, and nothing is run; absurd but
+// harmless values are accepted.
+TEST_F(StateRun, RefusesParameterFilesThatWouldCrashHangOrExhaustMemory)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        std::string err;
+    } refused[] = {
+        {"an unclosed element", "<EVO><Registry>", "Configuration file: "},
+        {"mismatched tags", "<EVO><Registry></Genotype></EVO>", "Configuration file: "},
+        {"a broken attribute", "<EVO><Registry><Entry key=\"a>1</Entry></Registry></EVO>", "Configuration file: "},
+        {"binary bytes", std::string("\x7f" "ELF\x02\x01\0\0<\xff>", 11), "Configuration file: "},
+        {"no element at all", "just text", "Configuration file: "},
+        {"a population of four billion",
+         permutationFile("<Entry key=\"population.size\">4294967295</Entry>"),
+         ""},
+        {"a population of a million permutations of a million",
+         "<EVO><Genotype><Permutation><Entry key=\"size\">1000000</Entry></Permutation></Genotype>"
+         "<Registry><Entry key=\"population.size\">1000000</Entry></Registry></EVO>",
+         ""},
+        {"a permutation beyond 16777216 positions", permutationFile("<Entry key=\"Permutation.size\">4000000000</Entry>"), ""},
+        {"a tournament of two", permutationFile("<Entry key=\"SteadyStateTournament.tsize\">2</Entry>"), ""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = start({parameterFile(c.file)}, true);
+        EXPECT_FALSE(outcome.initialized);
+        EXPECT_FALSE(outcome.ran);
+        EXPECT_EQ(outcome.err.rfind(c.err, 0), 0u) << outcome.err;
+    }
+    const Outcome memory = start({parameterFile(permutationFile("<Entry key=\"population.size\">4294967295</Entry>"))});
+    EXPECT_NE(memory.out.find("Error: the population needs more than 1024 MiB of memory ('population.size' x "
+                              "'population.demes' individuals)!"),
+              std::string::npos)
+        << memory.out;
+
+    const Outcome folderAsFile = start({folder.string()});
+    EXPECT_EQ(folderAsFile.err, "Error opening file " + folder.string() + " (not a regular file)\n");
+}
+
+TEST_F(StateRun, RunsWithAbsurdButHarmlessProbabilities)
+{
+    for (const char* probabilities :
+         {"<Entry key=\"Permutation.crx.PMX\">-1</Entry><Entry key=\"Permutation.crx.OX\">1</Entry>",
+          "<Entry key=\"Permutation.crx.PMX\">nan</Entry><Entry key=\"Permutation.mut.inv\">-3</Entry>",
+          "<Entry key=\"mutation.indprob\">7</Entry><Entry key=\"Permutation.crx.OX\">1e300</Entry>"}) {
+        SCOPED_TRACE(probabilities);
+        const Outcome outcome = start({parameterFile(permutationFile(
+                                          std::string(probabilities) + "<Entry key=\"term.maxgen\">3</Entry>"
+                                                                       "<Entry key=\"population.size\">6</Entry>"))},
+                                      true);
+        EXPECT_TRUE(outcome.ran) << outcome.err;
+    }
+}
+
 }  // namespace
 }  // namespace evo

@@ -71,6 +71,7 @@ TEST(Permutation, RejectsSizesNoArrayCanHold)
 {
     const std::vector<std::pair<std::uint32_t, std::string>> cases{
         {0, "Error: 'size' must be > 0 for Permutation genotype!"},
+        {16777217u, "Error: 'size' is too large for Permutation genotype!"},
         {2147483648u, "Error: 'size' is too large for Permutation genotype!"},
         {4294967295u, "Error: 'size' is too large for Permutation genotype!"},
     };
