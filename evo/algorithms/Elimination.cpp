@@ -35,8 +35,7 @@ bool Elimination::initialize(StateP state)
     bestPicker->initialize(state);
     generationGap = std::get<double>(*parameter(state, "gengap"));
     if (!(generationGap > 0) || generationGap > 1) {
-        state->logger()->log(1, "Error: generation gap parameter in Elimination algorithm must be in <0, 1]!");
-        throw InitError("");
+        refuseConfiguration(*state->logger(), "Error: generation gap parameter in Elimination algorithm must be in <0, 1]!");
     }
     selectionPressure = std::get<double>(*parameter(state, "selpressure"));
     // The reciprocal makes the worse individuals the likelier picks. 0 has none: it is

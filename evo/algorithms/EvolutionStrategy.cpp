@@ -12,16 +12,6 @@
 
 namespace evo {
 
-namespace {
-
-[[noreturn]] void refuse(const StateP& state, const std::string& message)
-{
-    state->logger()->log(1, message);
-    throw InitError("");
-}
-
-}  // namespace
-
 EvolutionStrategy::EvolutionStrategy() : Algorithm("EvolutionStrategy"), randomPicker(std::make_shared<SelRandomOp>())
 {
 }
@@ -45,20 +35,20 @@ bool EvolutionStrategy::initialize(StateP state)
     lambda = std::get<std::uint32_t>(*parameter(state, "lambda"));
     rho = std::get<std::uint32_t>(*parameter(state, "rho"));
     if (rho != 1 && rho != 2)
-        refuse(state, "Error: number of parents to create an offspring in EvolutionStrategy can only be 1 or 2!");
+        refuseConfiguration(*state->logger(), "Error: number of parents to create an offspring in EvolutionStrategy can only be 1 or 2!");
     mu = std::get<std::uint32_t>(*parameter(state, "mu"));
     if (mu < rho)
-        refuse(state, "Error: size of parent population in EvolutionStrategy must be greater than number of parents "
+        refuseConfiguration(*state->logger(), "Error: size of parent population in EvolutionStrategy must be greater than number of parents "
                       "to create an offspring!");
     if (state->registry()->read<std::uint32_t>("population.size") % mu != 0)
-        refuse(state, "Error: \"population.size\" parameter must be a multiple of size of parent population (mu) in "
+        refuseConfiguration(*state->logger(), "Error: \"population.size\" parameter must be a multiple of size of parent population (mu) in "
                       "EvolutionStrategy algorithm!");
     const std::string selection = std::get<std::string>(*parameter(state, "selection"));
     if (selection != "plus" && selection != "comma")
-        refuse(state, "Error: selection type in EvolutionStrategy can only be \"plus\" or \"comma\"!");
+        refuseConfiguration(*state->logger(), "Error: selection type in EvolutionStrategy can only be \"plus\" or \"comma\"!");
     plus = selection == "plus";
     if (!plus && lambda <= mu)
-        refuse(state, "Error: offspring number (lambda) in comma EvolutionStrategy must be greater than the number of "
+        refuseConfiguration(*state->logger(), "Error: offspring number (lambda) in comma EvolutionStrategy must be greater than the number of "
                       "parents (mu)!");
     return true;
 }

@@ -25,13 +25,11 @@ bool GeneticAnnealing::initialize(StateP state)
     const LoggerP logger = state->logger();
     energyBank = std::get<double>(*parameter(state, "energybank"));
     if (!(energyBank > 0)) {
-        logger->log(1, "Error: GeneticAnnealing algorithm parameter 'energybank' must be greater than zero!");
-        throw InitError("");
+        refuseConfiguration(*logger, "Error: GeneticAnnealing algorithm parameter 'energybank' must be greater than zero!");
     }
     coolingFactor = std::get<double>(*parameter(state, "coolingfactor"));
     if (!(coolingFactor > 0) || coolingFactor > 1) {
-        logger->log(1, "Error: GeneticAnnealing algorithm parameter 'coolingfactor' must be in <0, 1]!");
-        throw InitError("");
+        refuseConfiguration(*logger, "Error: GeneticAnnealing algorithm parameter 'coolingfactor' must be in <0, 1]!");
     }
     elitism = std::get<std::uint32_t>(*parameter(state, "elitism")) != 0;
     firstGeneration = true;

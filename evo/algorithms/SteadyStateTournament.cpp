@@ -28,8 +28,7 @@ bool SteadyStateTournament::initialize(StateP state)
     tournamentSize = std::get<std::uint32_t>(*parameter(state, "tsize"));
     if (tournamentSize > 2)
         return true;
-    state->logger()->log(1, "Error: SteadyStateTournament algorithm requires minimum tournament size of 3!");
-    throw InitError("");
+    refuseConfiguration(*state->logger(), "Error: SteadyStateTournament algorithm requires minimum tournament size of 3!");
 }
 
 bool SteadyStateTournament::stepDeme(StateP state, DemeP deme)

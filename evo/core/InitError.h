@@ -1,8 +1,11 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace evo {
+
+class Logger;
 
 // A failure while an engine state initialises, carrying the text to report (often
 // empty, when the message was already logged). Only the state's initialisation catches
@@ -11,5 +14,9 @@ class InitError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Logs the configuration error `message` at level 1 and aborts the initialisation with an
+// InitError whose text is empty, since the message is reported already.
+[[noreturn]] void refuseConfiguration(Logger& logger, const std::string& message);
 
 }  // namespace evo

@@ -28,8 +28,7 @@ std::vector<bool> readProtectedGenotypes(const Registry& registry, Logger& logge
     std::uint32_t index = 0;
     while (text >> index) {
         if (index >= genotypeCount) {
-            logger.log(1, "Error: invalid genotype index (key: " + key + ")!");
-            throw InitError("");
+            refuseConfiguration(logger, "Error: invalid genotype index (key: " + key + ")!");
         }
         flags[index] = true;
     }

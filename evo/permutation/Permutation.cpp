@@ -21,13 +21,11 @@ bool Permutation::initialize(StateP state)
 {
     size = std::get<std::uint32_t>(*parameterValue(state, "size"));
     if (size == 0) {
-        state->logger()->log(1, "Error: 'size' must be > 0 for Permutation genotype!");
-        throw InitError("");
+        refuseConfiguration(*state->logger(), "Error: 'size' must be > 0 for Permutation genotype!");
     }
     // A negative size in the parameter file arrives here as a huge unsigned number.
     if (size > MaxSize) {
-        state->logger()->log(1, "Error: 'size' is too large for Permutation genotype!");
-        throw InitError("");
+        refuseConfiguration(*state->logger(), "Error: 'size' is too large for Permutation genotype!");
     }
     indices.resize(size);
     std::iota(indices.begin(), indices.end(), 0);

@@ -32,8 +32,7 @@ bool Migration::initialize(StateP state)
 
     number = registry->read<std::uint32_t>("migration.number");
     if (number >= population[0]->nominalSize) {
-        logger->log(1, "Error: number of emmigrants greater than deme size!");
-        throw InitError("");
+        refuseConfiguration(*logger, "Error: number of emmigrants greater than deme size!");
     }
     if (population.size() == 1) {
         logger->log(1, "Warning: migration operator not applicable with a single deme population!");

@@ -11,16 +11,6 @@
 
 namespace evo {
 
-namespace {
-
-[[noreturn]] void refuse(const StateP& state, const std::string& message)
-{
-    state->logger()->log(1, message);
-    throw InitError("");
-}
-
-}  // namespace
-
 Population::Population() : fame(std::make_shared<HallOfFame>()), stats(std::make_shared<StatCalc>()) {}
 
 void Population::declareParameters(const StateP& state)
@@ -46,16 +36,16 @@ bool Population::build(const StateP& state)
     demeCount = registry->read<std::uint32_t>("population.demes");
     // Empty demes leave nothing to select from, measure or keep in a hall of fame.
     if (demeSize == 0)
-        refuse(state, "Error: 'population.size' must be > 0!");
+        refuseConfiguration(*state->logger(), "Error: 'population.size' must be > 0!");
     if (demeCount == 0)
-        refuse(state, "Error: 'population.demes' must be > 0!");
+        refuseConfiguration(*state->logger(), "Error: 'population.demes' must be > 0!");
     // A population that does not fit in memory would be ended by the system, not by a
     // message, so it is measured before any deme is built.
     std::uint64_t individualBytes = sizeof(Individual) + 2 * sizeof(std::shared_ptr<Individual>);
     for (const GenotypeP& genotype : state->genotypes())
         individualBytes += genotype->valueBytes(state) + 2 * sizeof(GenotypeP);
     if (std::uint64_t{demeSize} * demeCount * individualBytes > MaxBytes)
-        refuse(state, "Error: the population needs more than " + std::to_string(MaxBytes / (1024 * 1024))
+        refuseConfiguration(*state->logger(), "Error: the population needs more than " + std::to_string(MaxBytes / (1024 * 1024))
                           + " MiB of memory ('population.size' x 'population.demes' individuals)!");
 
     for (std::uint32_t i = 0; i < demeCount; ++i) {
