@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build qtbase5-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(g++ cmake ninja-build qtbase5-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
+          clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -31,6 +32,27 @@ if [[ "${CI:-}" == true ]]; then werror=ON; fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPARQUO_WERROR="$werror" >/dev/null
 cmake --build build --parallel
 
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, with a short run
+# of every fuzz target (clang, build-sanitize/), and the window's tests, which run batches
+# on a worker thread, under ThreadSanitizer (build-tsan/).
+sanitizers() {
+  local flags="-fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+  CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPARQUO_WERROR="$werror" -DPARQUO_FUZZ=ON \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined,fuzzer-no-link $flags" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
+  cmake --build build-sanitize --parallel
+  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure --parallel 2
+
+  CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPARQUO_WERROR="$werror" "-DCMAKE_CXX_FLAGS=-fsanitize=thread" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null
+  cmake --build build-tsan --parallel --target app_tests
+  TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/sanitizers/tsan.supp" \
+    ctest --test-dir build-tsan --output-on-failure -R '^app_tests$'
+}
+
 case "${1:-}" in
   "") ;;
   run)
@@ -42,6 +64,7 @@ case "${1:-}" in
     ;;
   test)
     ctest --test-dir build --output-on-failure --parallel 2
+    sanitizers
     ;;
   *)
     echo "usage: bash setup.sh [run [ARGS] | test]" >&2
