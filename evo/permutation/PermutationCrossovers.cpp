@@ -47,6 +47,15 @@ bool PermutationCrossover::breed(const GenotypeP& parent1, const GenotypeP& pare
     return true;
 }
 
+void PermutationCrossover::takeSegment(const Indices& p1, Indices& c, std::int32_t first, std::int32_t last)
+{
+    clearMarks(marked, p1.size());
+    for (std::int32_t i = first; i <= last; ++i) {
+        c[i] = p1[i];
+        marked[p1[i]] = 1;
+    }
+}
+
 // ---- segment and mapping
 
 PermutationCrsPMX::PermutationCrsPMX() : PermutationCrossover("crx.PMX") {}
@@ -113,11 +122,7 @@ void PermutationCrsOX::mate(const Indices& p1, const Indices& p2, Indices& c, Ra
     const auto n = static_cast<std::int32_t>(p1.size());
     const std::int32_t c1 = random.uniformIndex(n - 1);
     const std::int32_t c2 = random.uniformInt(c1, n - 1);
-    clearMarks(marked, p1.size());
-    for (std::int32_t i = c1; i <= c2; ++i) {
-        c[i] = p1[i];
-        marked[p1[i]] = 1;
-    }
+    takeSegment(p1, c, c1, c2);
     // Both the free positions and p2 are walked from c2 + 1 on, wrapping around.
     std::int32_t k = (c2 + 1) % n;
     std::int32_t i = c2;
@@ -137,11 +142,7 @@ void PermutationCrsOX2::mate(const Indices& p1, const Indices& p2, Indices& c, R
     const auto n = static_cast<std::int32_t>(p1.size());
     const std::int32_t c1 = random.uniformIndex(n - 1);
     const std::int32_t c2 = random.uniformInt(c1, n - 1);
-    clearMarks(marked, p1.size());
-    for (std::int32_t i = c1; i <= c2; ++i) {
-        c[i] = p1[i];
-        marked[p1[i]] = 1;
-    }
+    takeSegment(p1, c, c1, c2);
     std::int32_t j = 0;
     for (std::int32_t k = 0; k < n; ++k) {
         if (j == c1)
@@ -157,11 +158,7 @@ void PermutationCrsOPX::mate(const Indices& p1, const Indices& p2, Indices& c, R
 {
     const auto n = static_cast<std::int32_t>(p1.size());
     const std::int32_t cut = random.uniformIndex(n - 1);
-    clearMarks(marked, p1.size());
-    for (std::int32_t i = 0; i <= cut; ++i) {
-        c[i] = p1[i];
-        marked[p1[i]] = 1;
-    }
+    takeSegment(p1, c, 0, cut);
     std::int32_t remaining = n - cut - 1;
     std::int32_t pos = cut + 1;
     for (std::int32_t j = 0; j < n && remaining > 0; ++j) {

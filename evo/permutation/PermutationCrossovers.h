@@ -30,6 +30,10 @@ protected:
     // Writes every position of `c` from `p1` and `p2`, drawing from `random`.
     virtual void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) = 0;
 
+    // Copies positions `first` to `last` of p1 into c and marks their values, the marks of
+    // earlier crossovers cleared.
+    void takeSegment(const Indices& p1, Indices& c, std::int32_t first, std::int32_t last);
+
     // Marks of values, reused from one crossover to the next.
     std::vector<char> marked;
 
