@@ -231,6 +231,15 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
     if (width * height > Int32Max)
         cursor.fail(recordLine, recordName + ": the area of a piece must be at most "
                                     + std::to_string(Int32Max) + " cells");
+    // The placement reads a piece's size from vertices 1 and 2 and its cells from vertices 0
+    // and 2, so the four must be the corners of one rectangle from the cell (0, 0).
+    const std::vector<Polygon::Point>& p = piece.points;
+    if (p[0].x != 0 || p[0].y != 0 || p[1].y != 0 || p[2].x != p[1].x || p[3].x != 0 || p[3].y != p[2].y)
+        cursor.fail(recordLine, recordName + ": the corners must be (0, 0), (w-1, 0), (w-1, h-1), (0, h-1) in this "
+                                    "order, found (" + std::to_string(p[0].x) + ", " + std::to_string(p[0].y) + "), ("
+                                    + std::to_string(p[1].x) + ", " + std::to_string(p[1].y) + "), ("
+                                    + std::to_string(p[2].x) + ", " + std::to_string(p[2].y) + "), ("
+                                    + std::to_string(p[3].x) + ", " + std::to_string(p[3].y) + ")");
     piece.width = static_cast<std::int32_t>(width);
     piece.height = static_cast<std::int32_t>(height);
     piece.area = static_cast<std::int32_t>(width * height);

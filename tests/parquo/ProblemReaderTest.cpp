@@ -146,6 +146,12 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
          "p.txt:4: the record of piece type 1: the x list has 4 numbers but the y list has 3"},
         {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1\ny 0 0 1\n",
          "p.txt:4: the record of piece type 1: a piece needs at least 4 vertices, found 3"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 1 4 4 1\ny 0 0 1 1\n",
+         "p.txt:4: the record of piece type 1: the corners must be (0, 0), (w-1, 0), (w-1, h-1), (0, h-1) in this order, "
+         "found (1, 0), (4, 0), (4, 1), (1, 1)"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 4 4 0\ny 0 1 1 0\n",
+         "p.txt:4: the record of piece type 1: the corners must be (0, 0), (w-1, 0), (w-1, h-1), (0, h-1) in this order, "
+         "found (0, 0), (4, 1), (4, 1), (0, 0)"},
         {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 -1 -1 0\ny 0 0 1 1\n",
          "p.txt:4: the record of piece type 1: a piece must be at least one cell wide and high, found 0 x 2"},
         {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 -5 -5\n",
