@@ -1,7 +1,6 @@
 #include "parquo/BottomLeftFill.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <memory>
 
@@ -12,20 +11,6 @@ namespace {
 using parquo_graphics::GraphicsStruct;
 using parquo_graphics::Polygon;
 using Point = Polygon::Point;
-
-// Bottom-left order of candidate positions: lower y first, then lower x.
-bool isBelowOrLeftOf(Point a, Point b)
-{
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
-}
-
-// Inserts `p` into the sorted candidate list unless it is already there.
-void insertCandidate(std::vector<Point>& candidates, Point p)
-{
-    const auto at = std::lower_bound(candidates.begin(), candidates.end(), p, isBelowOrLeftOf);
-    if (at == candidates.end() || *at != p)
-        candidates.insert(at, p);
-}
 
 // The covered cells of a piece: vertex 0 is its lower-left, vertex 2 its upper-right cell.
 struct CellBox {
@@ -44,24 +29,13 @@ bool boxesOverlap(const CellBox& a, const CellBox& b)
     return a.high.x >= b.low.x && b.high.x >= a.low.x && a.high.y >= b.low.y && b.high.y >= a.low.y;
 }
 
-// The fit test on the piece's moved corners, so that trying a candidate copies nothing.
-bool fitsMoved(const Problem& problem, const Polygon& piece, Point position,
-               const std::vector<Polygon>& placed)
+double utilisation(const Problem& problem, const PlacementOutcome& outcome)
 {
-    const CellBox moved = cellsOf(piece, position);
-    // A right edge exactly on the strip's edge fits; left and bottom need no test, as
-    // candidate positions are never negative.
-    if (std::int64_t{moved.low.x} + piece.width > problem.stripWidth)
-        return false;
-    return std::none_of(placed.begin(), placed.end(),
-                        [&](const Polygon& other) { return boxesOverlap(moved, cellsOf(other)); });
-}
-
-double utilisation(const Problem& problem, std::uint32_t usedHeight)
-{
+    if (!outcome.feasible)
+        return 0.0;
     // The product is taken in 64 bits so that wide strips and tall layouts cannot wrap.
     const std::uint64_t usedArea =
-        static_cast<std::uint64_t>(static_cast<std::uint32_t>(problem.stripWidth)) * usedHeight;
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(problem.stripWidth)) * outcome.usedHeight;
     if (usedArea == 0)
         return 0.0;
     const double quotient = static_cast<double>(problem.totalArea) / static_cast<double>(usedArea);
@@ -73,60 +47,42 @@ double utilisation(const Problem& problem, std::uint32_t usedHeight)
 parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
                                                 const std::vector<std::int32_t>& order)
 {
+    BottomLeftFiller filler;
+    const PlacementOutcome outcome = filler.place(problem, order);
     auto layout = std::make_shared<GraphicsStruct>();
-    std::vector<Polygon>& placed = layout->polygons;
-    placed.reserve(order.size());
-    std::vector<Point> candidates{{0, 0}};
-    std::uint32_t usedHeight = 0;
-    bool feasible = true;
-
-    for (const std::int32_t number : order) {
-        assert(number >= 0 && static_cast<std::size_t>(number) < problem.pieces.size());
-        // 1. The piece to place, still at the origin.
-        Polygon piece = problem.pieces[static_cast<std::size_t>(number)];
-
-        // 2. The first candidate in bottom-left order where it fits is taken.
-        const auto found = std::find_if(candidates.begin(), candidates.end(), [&](Point p) {
-            return fitsMoved(problem, piece, p, placed);
-        });
-        Point position;
-        if (found != candidates.end()) {
-            position = *found;
-            candidates.erase(found);
-        } else if (piece.width > problem.stripWidth) {
-            // 3. Wider than the strip: no order of this problem has a layout.
-            feasible = false;
-            break;
-        } else {
-            // 4. Fits nowhere among the candidates: left edge, above everything placed.
-            position = {0, static_cast<std::int32_t>(usedHeight)};
-        }
-
-        // 5. New corners: right of its lower-right cell and above its upper-left cell.
-        insertCandidate(candidates, {position.x + piece.width, position.y});
-        insertCandidate(candidates, {position.x, position.y + piece.height});
-
-        // 6. Place it and raise the used height to its top.
+    layout->polygons.reserve(outcome.placedCount);
+    for (std::size_t k = 0; k < outcome.placedCount; ++k) {
+        Polygon piece = problem.pieces[static_cast<std::size_t>(order[k])];
+        const Point position = filler.positions()[k];
         piece.translate(position.x, position.y);
-        const auto top = static_cast<std::uint32_t>(piece.points[0].y + piece.height);
-        usedHeight = std::max(usedHeight, top);
-        placed.push_back(std::move(piece));
+        layout->polygons.push_back(std::move(piece));
     }
-
-    layout->fitness = feasible ? utilisation(problem, usedHeight) : 0.0;
+    layout->fitness = utilisation(problem, outcome);
     layout->width = problem.stripWidth;
-    layout->height = static_cast<std::int32_t>(usedHeight);
+    layout->height = static_cast<std::int32_t>(outcome.usedHeight);
     return layout;
 }
 
 double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order)
 {
-    return bottomLeftFill(problem, order)->fitness;
+    BottomLeftFiller filler;
+    return layoutFitness(problem, order, filler);
+}
+
+double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order, BottomLeftFiller& filler)
+{
+    return utilisation(problem, filler.place(problem, order));
 }
 
 bool fitsAt(const Problem& problem, const Polygon& piece, Point position, const std::vector<Polygon>& placed)
 {
-    return fitsMoved(problem, piece, position, placed);
+    const CellBox moved = cellsOf(piece, position);
+    // A right edge exactly on the strip's edge fits; left and bottom need no test, as
+    // candidate positions are never negative.
+    if (std::int64_t{moved.low.x} + piece.width > problem.stripWidth)
+        return false;
+    return std::none_of(placed.begin(), placed.end(),
+                        [&](const Polygon& other) { return boxesOverlap(moved, cellsOf(other)); });
 }
 
 bool overlaps(const Polygon& a, const Polygon& b)

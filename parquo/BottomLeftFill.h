@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parquo/BottomLeftFiller.h"
 #include "parquo/GraphicsStruct.h"
 #include "parquo/Problem.h"
 
@@ -10,7 +11,7 @@ namespace parquo {
 
 // Lays the pieces of `order` (piece numbers of `problem`) out on the strip, one by one,
 // each at the lowest and then leftmost candidate corner position where it fits. A piece
-// that fits nowhere goes to the left edge directly above everything placed; a piece
+// that fits no corner goes to the left edge directly above everything placed; a piece
 // wider than the strip makes the layout infeasible: placing stops and the fitness is 0.
 // Fitness: trunc(100 * total area / (strip width * used height)), 0 when there is no
 // used area. Every number in `order` must be a piece number of `problem`.
@@ -19,6 +20,10 @@ parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
 
 // The fitness of the layout bottomLeftFill gives for the same arguments.
 double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order);
+
+// The same fitness, computed in the working memory of `filler`: allocates nothing once the
+// filler has laid out an order of this size.
+double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order, BottomLeftFiller& filler);
 
 // Whether `piece`, moved by `position`, stays within the strip's right edge and shares
 // no cell with any of the `placed` pieces. The caller's piece is not moved.

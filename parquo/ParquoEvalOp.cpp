@@ -25,7 +25,7 @@ evo::FitnessP ParquoEvalOp::evaluate(evo::IndividualP individual)
 {
     auto fitness = std::make_shared<evo::FitnessMax>();
     const auto& order = static_cast<const evo::Permutation::Permutation&>(*(*individual)[0]).indices;
-    fitness->assign(parquo::layoutFitness(loaded, order));
+    fitness->assign(parquo::layoutFitness(loaded, order, filler));
     return fitness;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evo/core/EvaluateOp.h"
+#include "parquo/BottomLeftFiller.h"
 #include "parquo/GraphicsStruct.h"
 #include "parquo/Problem.h"
 
@@ -45,6 +46,9 @@ public:
 
 private:
     Problem loaded;
+    // NOTE: every evaluation lays out in the same working memory, so a run allocates none
+    // for its layouts; one operator evaluates on one thread at a time.
+    BottomLeftFiller filler;
     std::string loadedPath;
 };
 

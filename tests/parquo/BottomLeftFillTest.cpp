@@ -1,11 +1,16 @@
 #include "parquo/BottomLeftFill.h"
 
+#include "tests/support/Pieces.h"
+#include "tests/support/PlainBottomLeftFill.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
+#include <string>
 
 namespace parquo {
 namespace {
@@ -13,34 +18,9 @@ namespace {
 using parquo_graphics::GraphicsStructP;
 using parquo_graphics::Polygon;
 using Point = Polygon::Point;
-
-struct Size {
-    std::int32_t width;
-    std::int32_t height;
-};
-
-Polygon rectangle(Size size, std::int32_t id = 1)
-{
-    Polygon piece;
-    piece.points = {{0, 0}, {size.width - 1, 0}, {size.width - 1, size.height - 1}, {0, size.height - 1}};
-    piece.width = size.width;
-    piece.height = size.height;
-    piece.area = size.width * size.height;
-    piece.id = id;
-    return piece;
-}
-
-Problem makeProblem(std::int32_t stripWidth, const std::vector<Size>& sizes)
-{
-    Problem problem;
-    problem.stripWidth = stripWidth;
-    for (const Size& size : sizes) {
-        problem.pieces.push_back(rectangle(size));
-        problem.totalArea += size.width * size.height;
-    }
-    problem.pieceCount = static_cast<std::int32_t>(sizes.size());
-    return problem;
-}
+using test::problemOf;
+using test::rectangle;
+using test::Size;
 
 std::vector<std::int32_t> identity(std::size_t size)
 {
@@ -66,6 +46,21 @@ struct LayoutCase {
     double fitness;
 };
 
+// The two forms of the placement: the one the program uses, and the literal one the
+// tests trust.
+struct Placement {
+    const char* name;
+    GraphicsStructP (*layout)(const Problem&, const std::vector<std::int32_t>&);
+    double (*fitness)(const Problem&, const std::vector<std::int32_t>&);
+};
+
+const Placement Placements[] = {
+    {"fast",
+     [](const Problem& problem, const std::vector<std::int32_t>& order) { return bottomLeftFill(problem, order); },
+     [](const Problem& problem, const std::vector<std::int32_t>& order) { return layoutFitness(problem, order); }},
+    {"plain", test::plainBottomLeftFill, test::plainLayoutFitness},
+};
+
 // Layouts worked out by hand, pieces laid in the identity order.
 TEST(BottomLeftFill, LaysOutKnownCases)
 {
@@ -85,22 +80,24 @@ TEST(BottomLeftFill, LaysOutKnownCases)
          4, {{2, 1}, {1, 2}, {5, 1}, {1, 1}}, {{0, 0}, {2, 0}}, 2, 0},
         {"no pieces", 4, {}, {}, 0, 0},
     };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Problem problem = makeProblem(c.stripWidth, c.pieces);
-        const GraphicsStructP layout = bottomLeftFill(problem, identity(c.pieces.size()));
+    for (const Placement& placement : Placements) {
+        for (const LayoutCase& c : cases) {
+            SCOPED_TRACE(std::string(placement.name) + ": " + c.name);
+            const Problem problem = problemOf(c.stripWidth, c.pieces);
+            const GraphicsStructP layout = placement.layout(problem, identity(c.pieces.size()));
 
-        EXPECT_EQ(lowerLeftCorners(layout), c.corners);
-        EXPECT_EQ(layout->height, c.height);
-        EXPECT_EQ(layout->width, c.stripWidth);
-        EXPECT_EQ(layout->fitness, c.fitness);
-        EXPECT_EQ(layoutFitness(problem, identity(c.pieces.size())), c.fitness);
+            EXPECT_EQ(lowerLeftCorners(layout), c.corners);
+            EXPECT_EQ(layout->height, c.height);
+            EXPECT_EQ(layout->width, c.stripWidth);
+            EXPECT_EQ(layout->fitness, c.fitness);
+            EXPECT_EQ(placement.fitness(problem, identity(c.pieces.size())), c.fitness);
+        }
     }
 }
 
 TEST(BottomLeftFill, PlacesPiecesInTheGivenOrderAndLeavesTheProblemAlone)
 {
-    const Problem problem = makeProblem(10, {{4, 1}, {6, 3}});
+    const Problem problem = problemOf(10, {{4, 1}, {6, 3}});
     const GraphicsStructP layout = bottomLeftFill(problem, {1, 0});
 
     ASSERT_EQ(layout->polygons.size(), 2u);
@@ -113,7 +110,7 @@ TEST(BottomLeftFill, PlacesPiecesInTheGivenOrderAndLeavesTheProblemAlone)
 TEST(BottomLeftFill, MultipliesWideStripsAndTallLayoutsWithoutWrapping)
 {
     // 100000 x 50000 cells wrap in 32 bits (to 705032704, which would give 297).
-    const Problem problem = makeProblem(100000, {{42000, 50000}});
+    const Problem problem = problemOf(100000, {{42000, 50000}});
     const GraphicsStructP layout = bottomLeftFill(problem, {0});
     EXPECT_EQ(layout->height, 50000);
     EXPECT_EQ(layout->fitness, 42.0);
@@ -151,7 +148,7 @@ TEST(Overlaps, CountsSharedCellsNotSharedEdges)
 
 TEST(FitsAt, TestsTheRightEdgeAndEveryPlacedPiece)
 {
-    const Problem problem = makeProblem(10, {});
+    const Problem problem = problemOf(10, {});
     Polygon placedPiece = rectangle({3, 3});
     placedPiece.translate(4, 0);
     const std::vector<Polygon> placed{placedPiece};
@@ -180,7 +177,7 @@ TEST(BottomLeftFill, LayoutsOfRandomProblemsAreSoundAndRepeatable)
             sizes.push_back({std::uniform_int_distribution<std::int32_t>(1, maxWidth)(random),
                              std::uniform_int_distribution<std::int32_t>(1, 8)(random)});
         }
-        const Problem problem = makeProblem(stripWidth, sizes);
+        const Problem problem = problemOf(stripWidth, sizes);
         std::vector<std::int32_t> order = identity(count);
         std::shuffle(order.begin(), order.end(), random);
 
@@ -230,6 +227,142 @@ TEST(BottomLeftFill, LayoutsOfRandomProblemsAreSoundAndRepeatable)
         const GraphicsStructP again = bottomLeftFill(problem, order);
         EXPECT_EQ(lowerLeftCorners(again), lowerLeftCorners(layout));
         EXPECT_EQ(again->fitness, layout->fitness);
+    }
+}
+
+// Random problems of every kind the placement may meet: narrow and very wide strips, few
+// and many pieces, pieces of every shape and some wider than the strip, orders that are
+// permutations and orders that are not.
+class RandomProblems {
+public:
+    explicit RandomProblems(std::uint32_t seed) : random(seed) {}
+
+    std::int32_t between(std::int32_t low, std::int32_t high)
+    {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+    }
+
+    bool oneIn(std::int32_t n) { return between(1, n) == 1; }
+
+    // Mostly narrow strips; some around the widest strip kept as bits; a few a million
+    // cells wide.
+    std::int32_t stripWidth()
+    {
+        const std::int32_t kind = between(1, 10);
+        if (kind <= 8)
+            return between(1, 300);
+        if (kind == 9)
+            return between(BitRows::MaxWidth - 30, BitRows::MaxWidth + 30);
+        return oneIn(2) ? 1000000 : between(BitRows::MaxWidth + 1, 1000000);
+    }
+
+    // From 1 to 500 pieces, small problems far more often than large ones, as the plain
+    // placement takes the cube of the count.
+    std::size_t pieceCount()
+    {
+        const double exponent = std::uniform_real_distribution<double>(0.0, std::log(500.0))(random);
+        return static_cast<std::size_t>(std::lround(std::exp(exponent)));
+    }
+
+    std::vector<Size> sizes(std::int32_t stripWidth, std::size_t count)
+    {
+        std::vector<Size> sizes;
+        const auto any = [&](std::int32_t maxHeight) { return Size{between(1, stripWidth), between(1, maxHeight)}; };
+        switch (between(1, 5)) {
+        case 1:  // anything up to the strip's width
+            for (std::size_t k = 0; k < count; ++k)
+                sizes.push_back(any(between(1, 60)));
+            break;
+        case 2:  // tall and narrow
+            for (std::size_t k = 0; k < count; ++k)
+                sizes.push_back({between(1, std::max(1, stripWidth / 8)), between(20, 5000)});
+            break;
+        case 3:  // flat and wide
+            for (std::size_t k = 0; k < count; ++k)
+                sizes.push_back({between(std::max(1, stripWidth / 3), stripWidth), between(1, 3)});
+            break;
+        case 4:  // cut from one rectangle, like the sample problems: many edges line up
+            sizes = test::cutRectangle({stripWidth, between(1, 200)}, count, random);
+            break;
+        default: {  // a few types, many copies
+            std::vector<Size> types(static_cast<std::size_t>(between(1, 4)));
+            for (Size& type : types)
+                type = any(between(1, 30));
+            for (std::size_t k = 0; k < count; ++k)
+                sizes.push_back(types[static_cast<std::size_t>(between(0, static_cast<std::int32_t>(types.size()) - 1))]);
+        }
+        }
+        if (oneIn(10))
+            sizes[static_cast<std::size_t>(between(0, static_cast<std::int32_t>(sizes.size()) - 1))].width =
+                stripWidth + between(1, 10);
+        // The total area of a problem fits 32 bits, as the problem reader demands.
+        const auto totalArea = [&] {
+            std::int64_t total = 0;
+            for (const Size& size : sizes)
+                total += std::int64_t{size.width} * size.height;
+            return total;
+        };
+        while (totalArea() > std::numeric_limits<std::int32_t>::max()) {
+            for (Size& size : sizes)
+                size.height = std::max(1, size.height / 2);
+        }
+        return sizes;
+    }
+
+    // Mostly every piece once in a random order; sometimes some of them; sometimes any
+    // piece numbers, repeated.
+    std::vector<std::int32_t> order(std::size_t pieceCount)
+    {
+        std::vector<std::int32_t> order = identity(pieceCount);
+        std::shuffle(order.begin(), order.end(), random);
+        const std::int32_t kind = between(1, 10);
+        if (kind == 1) {
+            order.resize(static_cast<std::size_t>(between(0, static_cast<std::int32_t>(pieceCount))));
+        } else if (kind == 2) {
+            order.resize(static_cast<std::size_t>(between(0, 2 * static_cast<std::int32_t>(pieceCount))));
+            for (std::int32_t& number : order)
+                number = between(0, static_cast<std::int32_t>(pieceCount) - 1);
+        }
+        return order;
+    }
+
+private:
+    std::mt19937 random;
+};
+
+void expectSameLayout(const GraphicsStructP& actual, const GraphicsStructP& expected)
+{
+    ASSERT_EQ(actual->polygons.size(), expected->polygons.size());
+    for (std::size_t k = 0; k < actual->polygons.size(); ++k) {
+        const Polygon& a = actual->polygons[k];
+        const Polygon& e = expected->polygons[k];
+        ASSERT_EQ(a.points, e.points) << "piece " << k << " of the order";
+        ASSERT_EQ(a.id, e.id);
+        ASSERT_EQ(a.width, e.width);
+        ASSERT_EQ(a.height, e.height);
+    }
+    ASSERT_EQ(actual->height, expected->height);
+    ASSERT_EQ(actual->width, expected->width);
+    ASSERT_EQ(actual->fitness, expected->fitness);
+}
+
+// The heart of the placement's tests: the fast placement gives the literal algorithm's
+// layout, height and fitness on thousands of random problems and orders. One filler
+// serves them all, so buffers left over from larger or wider problems are reused too.
+TEST(BottomLeftFill, MatchesThePlainPlacementOnRandomProblems)
+{
+    RandomProblems problems(20260611);
+    BottomLeftFiller filler;
+    for (int round = 0; round < 2000; ++round) {
+        const std::int32_t stripWidth = problems.stripWidth();
+        const Problem problem = problemOf(stripWidth, problems.sizes(stripWidth, problems.pieceCount()));
+        const std::vector<std::int32_t> order = problems.order(problem.pieces.size());
+        SCOPED_TRACE("round " + std::to_string(round) + ": strip width " + std::to_string(stripWidth) + ", "
+                     + std::to_string(problem.pieces.size()) + " pieces, order of " + std::to_string(order.size()));
+
+        const GraphicsStructP expected = test::plainBottomLeftFill(problem, order);
+        expectSameLayout(bottomLeftFill(problem, order), expected);
+        ASSERT_EQ(layoutFitness(problem, order, filler), expected->fitness);
     }
 }
 

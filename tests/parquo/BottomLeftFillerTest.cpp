@@ -1,0 +1,88 @@
+#include "parquo/BottomLeftFiller.h"
+
+#include "parquo/BottomLeftFill.h"
+#include "tests/support/Pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <numeric>
+#include <random>
+
+namespace {
+
+// Every allocation of the test program passes through here, so that a test can tell
+// whether the code it runs allocates.
+std::atomic<std::size_t> allocationCount{0};
+
+}  // namespace
+
+// NOTE: not inlined, or the compiler sees the free() inside and warns of a mismatch with new.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace parquo {
+namespace {
+
+std::vector<std::vector<std::int32_t>> shuffledOrders(std::size_t pieceCount, std::size_t howMany, std::mt19937& random)
+{
+    std::vector<std::vector<std::int32_t>> orders(howMany, std::vector<std::int32_t>(pieceCount));
+    for (std::vector<std::int32_t>& order : orders) {
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+    }
+    return orders;
+}
+
+// The evaluation of every individual of a search lays out one order; once the filler's
+// buffers fit the problem, that must not touch the heap.
+TEST(BottomLeftFiller, AllocatesNothingOnceItsBuffersHaveGrown)
+{
+    std::mt19937 random(7);
+    const std::vector<Problem> problems{
+        test::problemOf(160, test::cutRectangle({160, 240}, 500, random)),
+        test::problemOf(20, test::cutRectangle({20, 20}, 16, random)),
+        test::problemOf(1000000, test::cutRectangle({1000000, 1000}, 200, random)),
+    };
+    std::vector<std::vector<std::vector<std::int32_t>>> orders;
+    for (const Problem& problem : problems)
+        orders.push_back(shuffledOrders(problem.pieces.size(), 20, random));
+    BottomLeftFiller filler;
+    for (std::size_t p = 0; p < problems.size(); ++p)
+        layoutFitness(problems[p], orders[p][0], filler);
+
+    const std::size_t before = allocationCount;
+    double total = 0.0;
+    for (std::size_t round = 0; round < 20; ++round) {
+        for (std::size_t p = 0; p < problems.size(); ++p)
+            total += layoutFitness(problems[p], orders[p][round], filler);
+    }
+    EXPECT_EQ(allocationCount - before, 0u);
+    EXPECT_GT(total, 0.0);
+
+    // Without a filler of its own the placement allocates, so the count above means something.
+    const std::size_t beforeFresh = allocationCount;
+    layoutFitness(problems[0], orders[0][1]);
+    EXPECT_GT(allocationCount - beforeFresh, 0u);
+}
+
+}  // namespace
+}  // namespace parquo
