@@ -1,11 +1,10 @@
 #include "app/BlfWorker.h"
 
 #include "app/GenerationOp.h"
-#include "evo/core/State.h"
-#include "evo/permutation/Permutation.h"
-#include "evo/population/HallOfFame.h"
-#include "evo/population/Individual.h"
+#include "parquo/BottomLeftFill.h"
 #include "parquo/ParquoEvalOp.h"
+#include "parquo/ResultFile.h"
+#include "parquo/SearchRun.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,6 +12,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -28,18 +28,6 @@ const char* const ResultFolder = "output";
 const char* const ResultFileUnopenable = "Cannot open output file.";
 const char* const ResultFileUnwritable = "Cannot write output file.";
 const char* const InitialisationFailed = "Došlo je do pogreške pri inicijalizaciji algoritma.";
-
-// A result file line: each piece number followed by a TAB, then the line end.
-QByteArray resultLine(const std::vector<std::int32_t>& order)
-{
-    QByteArray line;
-    for (const std::int32_t piece : order) {
-        line += QByteArray::number(piece);
-        line += '\t';
-    }
-    line += '\n';
-    return line;
-}
 
 }  // namespace
 
@@ -81,23 +69,15 @@ void BlfWorker::runBatch(QVector<parquo_graphics::GraphicsStructP>& layouts)
     connect(generationOp.get(), &GenerationOp::setGeneration, this, &BlfWorker::getGeneration);
     // NOTE: one evaluation operator serves every run; each initialisation reloads the problem.
     const auto evalOp = std::make_shared<ParquoEvalOp>();
-    std::string programName = EngineProgramName;
-    std::string parameterFile = ParameterFilePath;
-    char* arguments[] = {programName.data(), parameterFile.data()};
-
     for (std::int32_t run = 0; run < runCount; ++run) {
-        const auto state = std::make_shared<evo::State>();
-        state->setEvaluator(evalOp);
-        state->addUserOperator(generationOp);
-        // NOTE: a run that could not start has no best order to take; the batch stops there.
-        if (!state->initialize(2, arguments) || !state->run() || state->hallOfFame()->isEmpty())
+        // A run that could not start has no best order to take; the batch stops there.
+        const std::optional<std::vector<std::int32_t>> order =
+            searchBestOrder(evalOp, EngineProgramName, ParameterFilePath, generationOp);
+        if (!order)
             throw std::runtime_error(InitialisationFailed);
-        const evo::IndividualP best = state->hallOfFame()->best().front();
-        const std::vector<std::int32_t>& order =
-            static_cast<const evo::Permutation::Permutation&>(*(*best)[0]).indices;
-        layouts.append(bottomLeftFill(evalOp, order));
+        layouts.append(bottomLeftFill(evalOp, *order));
         // Each line is on disk once its run is over, so an interrupted batch keeps the runs it finished.
-        const QByteArray line = resultLine(order);
+        const QByteArray line = QByteArray::fromStdString(resultLine(*order));
         if (resultFile.write(line) != line.size() || !resultFile.flush())
             throw std::runtime_error(ResultFileUnwritable);
     }

@@ -2,13 +2,11 @@
 
 #include "evo/core/InputFile.h"
 #include "evo/core/State.h"
-#include "evo/permutation/Permutation.h"
-#include "evo/population/HallOfFame.h"
-#include "evo/population/Individual.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/ParquoEvalOp.h"
 #include "parquo/ProblemReader.h"
 #include "parquo/ResultFile.h"
+#include "parquo/SearchRun.h"
 #include "parquo/SvgWriter.h"
 
 #include <algorithm>
@@ -196,21 +194,6 @@ std::size_t runCount(const std::string& text)
     return count;
 }
 
-// One independent run of the engine on the parameter file, evaluated by `evalOp`; its
-// best order, or nothing when the engine could not be initialised.
-std::optional<std::vector<std::int32_t>> searchOnce(const ParquoEvalOpP& evalOp, const std::string& parameterFile)
-{
-    const auto state = std::make_shared<evo::State>();
-    state->setEvaluator(evalOp);
-    std::string program = "parquo2d-cli";
-    std::string parameters = parameterFile;
-    char* arguments[] = {program.data(), parameters.data()};
-    if (!state->initialize(2, arguments) || !state->run() || state->hallOfFame()->isEmpty())
-        return std::nullopt;
-    const evo::IndividualP best = state->hallOfFame()->best().front();
-    return static_cast<const evo::Permutation::Permutation&>(*(*best)[0]).indices;
-}
-
 int runCommand(std::vector<std::string> args, std::ostream& out)
 {
     const std::optional<std::filesystem::path> svgFolder = takeSvgOption(args);
@@ -239,7 +222,7 @@ int runCommand(std::vector<std::string> args, std::ostream& out)
                 << '\n';
     };
     for (std::size_t run = 1; run <= runs; ++run) {
-        const std::optional<std::vector<std::int32_t>> best = searchOnce(evalOp, parameterFile);
+        const std::optional<std::vector<std::int32_t>> best = searchBestOrder(evalOp, "parquo2d-cli", parameterFile);
         if (!best) {
             report();
             throw std::runtime_error("run " + std::to_string(run) + " could not start; the runs stop here");
@@ -249,9 +232,7 @@ int runCommand(std::vector<std::string> args, std::ostream& out)
             resultPath = output ? std::filesystem::path(*output) : defaultResultPath(problemFile);
             resultFile = openResultFile(resultPath);
         }
-        for (const std::int32_t piece : *best)
-            resultFile << piece << '\t';
-        resultFile << '\n' << std::flush;
+        resultFile << resultLine(*best) << std::flush;
         if (!resultFile) {
             report();
             throw std::runtime_error(resultPath.string() + ": cannot write the result file (is the disk full?)");

@@ -39,4 +39,15 @@ std::vector<StoredOrder> readResultFile(std::istream& in, const std::string& fil
     return orders;
 }
 
+std::string resultLine(const std::vector<std::int32_t>& order)
+{
+    std::string line;
+    for (const std::int32_t piece : order) {
+        line += std::to_string(piece);
+        line += '\t';
+    }
+    line += '\n';
+    return line;
+}
+
 }  // namespace parquo

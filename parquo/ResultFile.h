@@ -29,4 +29,8 @@ struct StoredOrder {
 std::vector<StoredOrder> readResultFile(std::istream& in, const std::string& fileName,
                                         std::size_t pieceCount);
 
+// One line of a result file: each piece number of `order` followed by a TAB, then a line
+// end.
+std::string resultLine(const std::vector<std::int32_t>& order);
+
 }  // namespace parquo

@@ -26,6 +26,15 @@ TEST(ResultFile, ReadsOneOrderPerLineSkippingBlankLines)
     EXPECT_EQ(orders[2].order, (std::vector<std::int32_t>{1, 2, 0}));
 }
 
+TEST(ResultFile, WritesLinesItReadsBack)
+{
+    const std::vector<std::int32_t> order{2, 0, 1};
+    EXPECT_EQ(resultLine(order), "2\t0\t1\t\n");
+    const std::vector<StoredOrder> orders = read(resultLine(order) + resultLine({1, 2, 0}));
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].order, order);
+}
+
 TEST(ResultFile, RejectsWordsThatAreNotPieceNumbers)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
