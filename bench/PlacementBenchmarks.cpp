@@ -1,6 +1,6 @@
 #include "bench/PlacementBenchmarks.h"
 
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/ProblemReader.h"
 #include "tests/support/Pieces.h"
@@ -52,12 +52,12 @@ void reportEvaluations(benchmark::State& state, std::size_t allocations)
 void plainPlacement(benchmark::State& state, const std::shared_ptr<const Workload>& workload)
 {
     std::size_t next = 0;
-    const std::size_t allocationsBefore = allocationCount();
+    const std::size_t allocationsBefore = test::allocationCount();
     for (auto _ : state) {
         const std::vector<std::int32_t>& order = workload->orders[next++ % OrderCount];
         benchmark::DoNotOptimize(test::plainLayoutFitness(workload->problem, order));
     }
-    reportEvaluations(state, allocationCount() - allocationsBefore);
+    reportEvaluations(state, test::allocationCount() - allocationsBefore);
 }
 
 void fastPlacement(benchmark::State& state, const std::shared_ptr<const Workload>& workload)
@@ -66,12 +66,12 @@ void fastPlacement(benchmark::State& state, const std::shared_ptr<const Workload
     // The filler's buffers grow on the first layout; what is measured is every one after it.
     layoutFitness(workload->problem, workload->orders[0], filler);
     std::size_t next = 0;
-    const std::size_t allocationsBefore = allocationCount();
+    const std::size_t allocationsBefore = test::allocationCount();
     for (auto _ : state) {
         const std::vector<std::int32_t>& order = workload->orders[next++ % OrderCount];
         benchmark::DoNotOptimize(layoutFitness(workload->problem, order, filler));
     }
-    reportEvaluations(state, allocationCount() - allocationsBefore);
+    reportEvaluations(state, test::allocationCount() - allocationsBefore);
 }
 
 }  // namespace

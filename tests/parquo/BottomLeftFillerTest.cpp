@@ -1,43 +1,14 @@
 #include "parquo/BottomLeftFiller.h"
 
 #include "parquo/BottomLeftFill.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/Pieces.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <numeric>
 #include <random>
-
-namespace {
-
-// Every allocation of the test program passes through here, so that a test can tell
-// whether the code it runs allocates.
-std::atomic<std::size_t> allocationCount{0};
-
-}  // namespace
-
-// NOTE: not inlined, or the compiler sees the free() inside and warns of a mismatch with new.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace parquo {
 namespace {
@@ -69,19 +40,19 @@ TEST(BottomLeftFiller, AllocatesNothingOnceItsBuffersHaveGrown)
     for (std::size_t p = 0; p < problems.size(); ++p)
         layoutFitness(problems[p], orders[p][0], filler);
 
-    const std::size_t before = allocationCount;
+    const std::size_t before = test::allocationCount();
     double total = 0.0;
     for (std::size_t round = 0; round < 20; ++round) {
         for (std::size_t p = 0; p < problems.size(); ++p)
             total += layoutFitness(problems[p], orders[p][round], filler);
     }
-    EXPECT_EQ(allocationCount - before, 0u);
+    EXPECT_EQ(test::allocationCount() - before, 0u);
     EXPECT_GT(total, 0.0);
 
     // Without a filler of its own the placement allocates, so the count above means something.
-    const std::size_t beforeFresh = allocationCount;
+    const std::size_t beforeFresh = test::allocationCount();
     layoutFitness(problems[0], orders[0][1]);
-    EXPECT_GT(allocationCount - beforeFresh, 0u);
+    EXPECT_GT(test::allocationCount() - beforeFresh, 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,11 @@ private:
     std::deque<std::int32_t> draws;
     std::deque<double> reals;
 };
+
+// A scripted random source, shared.
+inline std::shared_ptr<ScriptedRandomizer> scripted(std::vector<std::int32_t> draws, std::vector<double> reals = {})
+{
+    return std::make_shared<ScriptedRandomizer>(std::move(draws), std::move(reals));
+}
 
 }  // namespace evo::test

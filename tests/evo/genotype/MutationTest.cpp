@@ -1,6 +1,7 @@
 #include "evo/genotype/Mutation.h"
 
 #include "evo/core/InitError.h"
+#include "tests/support/LoggedTexts.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PermutationState.h"
 #include "tests/support/ScriptedRandomizer.h"
@@ -13,30 +14,19 @@
 namespace evo {
 namespace {
 
+using test::loggedTexts;
+
 using test::ScriptedRandomizer;
 using test::TagGenotype;
 using test::tagIndividual;
 using test::tagsOf;
+using test::scripted;
 using test::tagState;
 using Tags = std::vector<std::string>;
 
 GenotypeP tagKind(Tags mutations, const char* kind = "Tag")
 {
     return std::make_shared<TagGenotype>(kind, Tags{}, std::move(mutations));
-}
-
-std::shared_ptr<ScriptedRandomizer> scripted(std::vector<std::int32_t> draws, std::vector<double> reals = {})
-{
-    return std::make_shared<ScriptedRandomizer>(std::move(draws), std::move(reals));
-}
-
-// The texts of the messages the logger holds.
-std::vector<std::string> loggedTexts(const StateP& state)
-{
-    std::vector<std::string> texts;
-    for (const Logger::Log& message : state->logger()->pendingMessages())
-        texts.push_back(message.text);
-    return texts;
 }
 
 TEST(Mutation, DeclaresItsParametersWithTheirDefaultsAndDescriptions)

@@ -4,6 +4,7 @@
 #include "evo/core/RawRandom.h"
 #include "evo/core/State.h"
 #include "evo/population/Deme.h"
+#include "tests/support/LoggedTexts.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PopulationState.h"
 
@@ -34,16 +35,6 @@ StateP migrationState(Migration& migration, std::uint32_t demes, std::uint32_t s
     return state;
 }
 
-std::vector<std::string> levelOneMessages(const StateP& state)
-{
-    std::vector<std::string> texts;
-    for (const Logger::Log& message : state->logger()->pendingMessages()) {
-        if (message.level == 1)
-            texts.push_back(message.text);
-    }
-    return texts;
-}
-
 TEST(Migration, WarnsAndStaysOffWhereItCannotWork)
 {
     const struct {
@@ -63,7 +54,7 @@ TEST(Migration, WarnsAndStaysOffWhereItCannotWork)
         const StateP state = migrationState(migration, c.demes, 10, c.frequency, 1);
         test::CapturedStream out(std::cout);
         EXPECT_TRUE(migration.initialize(state));
-        EXPECT_EQ(levelOneMessages(state), c.messages);
+        EXPECT_EQ(test::loggedTexts(state, 1), c.messages);
         const std::vector<IndividualP> before = (*state->population())[0]->individuals();
         state->context()->generation = 5;
         migration.apply(state);
@@ -77,7 +68,7 @@ TEST(Migration, RefusesToSendAsManyAsADemeHolds)
     const StateP state = migrationState(migration, 2, 10, 5, 10);
     test::CapturedStream out(std::cout);
     EXPECT_THROW(migration.initialize(state), InitError);
-    EXPECT_EQ(levelOneMessages(state), std::vector<std::string>{"Error: number of emmigrants greater than deme size!"});
+    EXPECT_EQ(test::loggedTexts(state, 1), std::vector<std::string>{"Error: number of emmigrants greater than deme size!"});
 }
 
 // Deme 0 holds 0 to 9, deme 1 holds 10 to 19: each receives a copy of the other's best and

@@ -3,6 +3,7 @@
 #include "evo/core/InitError.h"
 #include "evo/core/State.h"
 #include "evo/core/XmlText.h"
+#include "tests/support/LoggedTexts.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PopulationState.h"
 
@@ -16,17 +17,11 @@
 namespace evo {
 namespace {
 
+using test::loggedTexts;
+
 using test::orderOf;
 using test::score;
 using Order = std::vector<std::int32_t>;
-
-std::vector<std::string> loggedTexts(const StateP& state)
-{
-    std::vector<std::string> texts;
-    for (const Logger::Log& message : state->logger()->pendingMessages())
-        texts.push_back(message.text);
-    return texts;
-}
 
 std::string written(const Population& population)
 {

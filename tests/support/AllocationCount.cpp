@@ -1,4 +1,4 @@
-#include "bench/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 
 #include <cstdlib>
 #include <new>
@@ -10,14 +10,14 @@ thread_local std::size_t allocations = 0;
 
 }  // namespace
 
-namespace parquo::bench {
+namespace parquo::test {
 
 std::size_t allocationCount()
 {
     return allocations;
 }
 
-}  // namespace parquo::bench
+}  // namespace parquo::test
 
 // NOTE: not inlined, or the compiler sees the free() inside and warns of a mismatch with new.
 [[gnu::noinline]] void* operator new(std::size_t size)
