@@ -1,10 +1,10 @@
 #include "app/GenerationOp.h"
 
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 
 namespace parquo {
 
-bool GenerationOp::apply(evo::StateP state)
+bool GenerationOp::apply(evo::ServicesP state)
 {
     emit setGeneration(QString::number(state->generation()));
     return true;

@@ -17,7 +17,7 @@ class GenerationOp : public QObject, public evo::Operator {
 
 public:
     // Emits setGeneration with the state's generation number as an unsigned decimal. True.
-    bool apply(evo::StateP state) override;
+    bool apply(evo::ServicesP state) override;
 
 signals:
     // The generation just reached, "0" for the initial population.

@@ -4,7 +4,7 @@
 #include "app/PolygonView.h"
 #include "evo/core/FormatReal.h"
 #include "evo/core/InputFile.h"
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "parquo/ParquoEvalOp.h"
 #include "parquo/ResultFile.h"
 #include "parquo/TextNumbers.h"

@@ -1,6 +1,6 @@
 #include "bench/EngineRunBenchmark.h"
 
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
 #include "parquo/ParquoEvalOp.h"

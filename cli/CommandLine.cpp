@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "evo/core/InputFile.h"
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/ParquoEvalOp.h"
 #include "parquo/ProblemReader.h"

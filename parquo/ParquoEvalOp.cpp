@@ -1,7 +1,7 @@
 #include "parquo/ParquoEvalOp.h"
 
 #include "evo/core/InputFile.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/FitnessMax.h"
 #include "evo/population/Individual.h"
@@ -29,12 +29,12 @@ evo::FitnessP ParquoEvalOp::evaluate(evo::IndividualP individual)
     return fitness;
 }
 
-void ParquoEvalOp::declareParameters(evo::StateP state)
+void ParquoEvalOp::declareParameters(evo::ServicesP state)
 {
     state->registry()->declare(ProblemFileKey, std::string(), evo::ParamKind::Text, "");
 }
 
-bool ParquoEvalOp::initialize(evo::StateP state)
+bool ParquoEvalOp::initialize(evo::ServicesP state)
 {
     const evo::RegistryP registry = state->registry();
     const evo::LoggerP logger = state->logger();

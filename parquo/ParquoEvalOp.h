@@ -26,13 +26,13 @@ public:
     evo::FitnessP evaluate(evo::IndividualP individual) override;
 
     // Declares "tsp.infile".
-    void declareParameters(evo::StateP state) override;
+    void declareParameters(evo::ServicesP state) override;
 
     // Loads the problem file. As soon as its size line is read, "Permutation.size" becomes
     // the piece count and the population is built again. False, with a level-1 message
     // beginning "Error: ", when the file is not set, cannot be opened or is not a valid
     // problem; the problem loaded before stays.
-    bool initialize(evo::StateP state) override;
+    bool initialize(evo::ServicesP state) override;
 
     // The problem loaded last.
     const Problem& problem() const { return loaded; }

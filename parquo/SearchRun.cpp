@@ -1,6 +1,6 @@
 #include "parquo/SearchRun.h"
 
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Individual.h"

@@ -1,18 +1,19 @@
 #include "evo/algorithms/Algorithm.h"
+#include "evo/core/EvaluateOp.h"
 
-#include "evo/core/State.h"
-#include "evo/genotype/Crossover.h"
-#include "evo/genotype/Mutation.h"
+#include "evo/core/Services.h"
 #include "evo/population/Deme.h"
 #include "evo/population/Individual.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
+#include "evo/variation/Crossover.h"
+#include "evo/variation/Mutation.h"
 
 #include <algorithm>
 
 namespace evo {
 
-bool Algorithm::runGeneration(StateP state)
+bool Algorithm::runGeneration(ServicesP state)
 {
     const LoggerP logger = state->logger();
     if (logger->accepts(4))
@@ -26,7 +27,7 @@ bool Algorithm::runGeneration(StateP state)
     return true;
 }
 
-bool Algorithm::evaluatePopulation(StateP state)
+bool Algorithm::evaluatePopulation(ServicesP state)
 {
     for (const DemeP& deme : state->population()->demes()) {
         for (const IndividualP& individual : *deme)
@@ -37,7 +38,7 @@ bool Algorithm::evaluatePopulation(StateP state)
 
 void Algorithm::evaluateIndividual(const IndividualP& individual)
 {
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     owner->context()->evaluated = individual;
     const LoggerP logger = owner->logger();
     if (logger->accepts(5))
@@ -82,13 +83,13 @@ bool Algorithm::dropFrom(const IndividualP& individual, std::vector<IndividualP>
     return true;
 }
 
-bool Algorithm::declareParameter(const StateP& state, const std::string& key, ParamValue value, ParamKind kind,
+bool Algorithm::declareParameter(const ServicesP& state, const std::string& key, ParamValue value, ParamKind kind,
                                  std::string description) const
 {
     return state->registry()->declare(name() + "." + key, std::move(value), kind, std::move(description));
 }
 
-ParamValueP Algorithm::parameter(const StateP& state, const std::string& key) const
+ParamValueP Algorithm::parameter(const ServicesP& state, const std::string& key) const
 {
     return state->registry()->get(name() + "." + key);
 }

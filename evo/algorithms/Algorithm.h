@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/core/Param.h"
 
 #include <cstdint>
@@ -10,17 +11,9 @@
 namespace evo {
 
 class Crossover;
-class Deme;
-class EvaluateOp;
-class Individual;
 class Mutation;
-class State;
 using CrossoverP = std::shared_ptr<Crossover>;
-using DemeP = std::shared_ptr<Deme>;
-using EvaluateOpP = std::shared_ptr<EvaluateOp>;
-using IndividualP = std::shared_ptr<Individual>;
 using MutationP = std::shared_ptr<Mutation>;
-using StateP = std::shared_ptr<State>;
 
 // A search algorithm: advances every deme once per generation. The base walks the demes
 // and offers what all algorithms share: evaluating, crossing, mutating, cloning and
@@ -32,19 +25,19 @@ public:
     virtual ~Algorithm() = default;
 
     // Steps every deme of the population, in order. True.
-    virtual bool runGeneration(StateP state);
+    virtual bool runGeneration(ServicesP state);
 
     // One generation of `deme`.
-    virtual bool stepDeme(StateP state, DemeP deme) = 0;
+    virtual bool stepDeme(ServicesP state, DemeP deme) = 0;
 
     // Reads the algorithm's parameters; an invalid value is logged and thrown as InitError.
-    virtual bool initialize(StateP) { return true; }
+    virtual bool initialize(ServicesP) { return true; }
 
     // Declares the algorithm's parameters.
-    virtual void declareParameters(StateP) {}
+    virtual void declareParameters(ServicesP) {}
 
     // Evaluates every individual of every deme, in order. True.
-    virtual bool evaluatePopulation(StateP state);
+    virtual bool evaluatePopulation(ServicesP state);
 
     // The name, also the prefix of the algorithm's parameter keys.
     const std::string& name() const { return algorithmName; }
@@ -72,15 +65,15 @@ public:
     static bool dropFrom(const IndividualP& individual, std::vector<IndividualP>& pool);
 
     // Registry access under the key name() + "." + `key`.
-    bool declareParameter(const StateP& state, const std::string& key, ParamValue value, ParamKind kind,
+    bool declareParameter(const ServicesP& state, const std::string& key, ParamValue value, ParamKind kind,
                           std::string description) const;
-    ParamValueP parameter(const StateP& state, const std::string& key) const;
+    ParamValueP parameter(const ServicesP& state, const std::string& key) const;
 
     CrossoverP crossover;
     MutationP mutation;
     EvaluateOpP evaluator;
     // NOTE: weak, because the state owns its algorithms.
-    std::weak_ptr<State> state;
+    std::weak_ptr<Services> state;
 
 protected:
     explicit Algorithm(std::string name) : algorithmName(std::move(name)) {}
@@ -91,7 +84,5 @@ protected:
 private:
     std::string algorithmName;
 };
-
-using AlgorithmP = std::shared_ptr<Algorithm>;
 
 }  // namespace evo

@@ -1,7 +1,7 @@
 #include "evo/algorithms/Elimination.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/population/Deme.h"
 
 #include <cassert>
@@ -20,7 +20,7 @@ Elimination::Elimination()
 {
 }
 
-void Elimination::declareParameters(StateP state)
+void Elimination::declareParameters(ServicesP state)
 {
     declareParameter(state, "gengap", 0.6, ParamKind::Double,
                      "generation gap (percentage of population to be eliminated)");
@@ -28,7 +28,7 @@ void Elimination::declareParameters(StateP state)
                      "selection pressure: how much is the worst individual 'worse' than the best");
 }
 
-bool Elimination::initialize(StateP state)
+bool Elimination::initialize(ServicesP state)
 {
     proportionalPicker->initialize(state);
     randomPicker->initialize(state);
@@ -47,7 +47,7 @@ bool Elimination::initialize(StateP state)
     return true;
 }
 
-bool Elimination::stepDeme(StateP, DemeP deme)
+bool Elimination::stepDeme(ServicesP, DemeP deme)
 {
     const std::size_t n = deme->size();
 

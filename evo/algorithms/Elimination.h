@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evo/algorithms/Algorithm.h"
-#include "evo/algorithms/SelectionOperators.h"
+#include "evo/population/SelectionOperators.h"
 
 #include <memory>
 
@@ -32,14 +32,14 @@ public:
     Elimination();
 
     // One generation of `deme`, in the steps above. True.
-    bool stepDeme(StateP state, DemeP deme) override;
+    bool stepDeme(ServicesP state, DemeP deme) override;
 
     // Reads "gengap" and "selpressure"; logs and throws InitError when the gap is outside
     // <0, 1].
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 
     // Declares "gengap" and "selpressure".
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     double generationGap = 0.6;

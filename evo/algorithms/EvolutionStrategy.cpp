@@ -1,9 +1,9 @@
 #include "evo/algorithms/EvolutionStrategy.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
-#include "evo/genotype/Mutation.h"
+#include "evo/core/Services.h"
 #include "evo/population/Deme.h"
+#include "evo/variation/Mutation.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,7 +16,7 @@ EvolutionStrategy::EvolutionStrategy() : Algorithm("EvolutionStrategy"), randomP
 {
 }
 
-void EvolutionStrategy::declareParameters(StateP state)
+void EvolutionStrategy::declareParameters(ServicesP state)
 {
     declareParameter(state, "lambda", std::uint32_t{4}, ParamKind::UnsignedInt,
                      "number of offspring created in each iteration (default: 4)");
@@ -29,7 +29,7 @@ void EvolutionStrategy::declareParameters(StateP state)
                      "(default: plus)");
 }
 
-bool EvolutionStrategy::initialize(StateP state)
+bool EvolutionStrategy::initialize(ServicesP state)
 {
     randomPicker->initialize(state);
     lambda = std::get<std::uint32_t>(*parameter(state, "lambda"));
@@ -53,7 +53,7 @@ bool EvolutionStrategy::initialize(StateP state)
     return true;
 }
 
-bool EvolutionStrategy::stepDeme(StateP, DemeP deme)
+bool EvolutionStrategy::stepDeme(ServicesP, DemeP deme)
 {
     const std::size_t groups = deme->size() / mu;
     for (std::size_t g = 0; g < groups; ++g) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evo/algorithms/Algorithm.h"
-#include "evo/algorithms/SelectionOperators.h"
+#include "evo/population/SelectionOperators.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,14 +34,14 @@ public:
     EvolutionStrategy();
 
     // One generation of `deme`, in the steps above. True.
-    bool stepDeme(StateP state, DemeP deme) override;
+    bool stepDeme(ServicesP state, DemeP deme) override;
 
     // Reads the parameters and "population.size"; logs and throws InitError for the first
     // value that does not fit.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 
     // Declares "lambda", "rho", "mu" and "selection".
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     std::uint32_t lambda = 4;

@@ -2,7 +2,7 @@
 
 #include "evo/core/FormatReal.h"
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/population/Deme.h"
 
 #include <cassert>
@@ -13,14 +13,14 @@ namespace evo {
 
 GeneticAnnealing::GeneticAnnealing() : Algorithm("GeneticAnnealing"), bestPicker(std::make_shared<SelBestOp>()) {}
 
-void GeneticAnnealing::declareParameters(StateP state)
+void GeneticAnnealing::declareParameters(ServicesP state)
 {
     declareParameter(state, "energybank", 200.0, ParamKind::Double, "total starting energy bank (fitness dependant)");
     declareParameter(state, "coolingfactor", 0.7, ParamKind::Double, "simulated annealing cooling factor");
     declareParameter(state, "elitism", std::uint32_t{0}, ParamKind::UnsignedInt, "is the best individual preserved");
 }
 
-bool GeneticAnnealing::initialize(StateP state)
+bool GeneticAnnealing::initialize(ServicesP state)
 {
     const LoggerP logger = state->logger();
     energyBank = std::get<double>(*parameter(state, "energybank"));
@@ -37,7 +37,7 @@ bool GeneticAnnealing::initialize(StateP state)
     return true;
 }
 
-bool GeneticAnnealing::stepDeme(StateP state, DemeP deme)
+bool GeneticAnnealing::stepDeme(ServicesP state, DemeP deme)
 {
     const std::size_t n = deme->size();
 

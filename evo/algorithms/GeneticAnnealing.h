@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evo/algorithms/Algorithm.h"
-#include "evo/algorithms/SelectionOperators.h"
+#include "evo/population/SelectionOperators.h"
 
 #include <memory>
 #include <vector>
@@ -37,14 +37,14 @@ public:
     GeneticAnnealing();
 
     // One generation of `deme`, in the steps above. True.
-    bool stepDeme(StateP state, DemeP deme) override;
+    bool stepDeme(ServicesP state, DemeP deme) override;
 
     // Reads the parameters; logs and throws InitError for an energy bank not above 0 or a
     // cooling factor outside <0, 1]. The next generation makes the thresholds anew.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 
     // Declares "energybank", "coolingfactor" and "elitism".
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     bool firstGeneration = true;

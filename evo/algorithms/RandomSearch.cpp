@@ -7,7 +7,7 @@ namespace evo {
 
 RandomSearch::RandomSearch() : Algorithm("RandomSearch") {}
 
-bool RandomSearch::stepDeme(StateP state, DemeP deme)
+bool RandomSearch::stepDeme(ServicesP state, DemeP deme)
 {
     for (const IndividualP& individual : *deme) {
         // NOTE: each individual is evaluated before the next one draws its genotypes, so a

@@ -12,7 +12,7 @@ public:
     RandomSearch();
 
     // One generation of `deme`: every individual rebuilt and evaluated, in order. True.
-    bool stepDeme(StateP state, DemeP deme) override;
+    bool stepDeme(ServicesP state, DemeP deme) override;
 };
 
 }  // namespace evo

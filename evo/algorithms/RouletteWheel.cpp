@@ -1,7 +1,7 @@
 #include "evo/algorithms/RouletteWheel.h"
 
 #include "evo/core/FormatReal.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/population/Deme.h"
 
 #include <cstddef>
@@ -29,14 +29,14 @@ RouletteWheel::RouletteWheel()
 {
 }
 
-void RouletteWheel::declareParameters(StateP state)
+void RouletteWheel::declareParameters(ServicesP state)
 {
     declareParameter(state, "crxprob", 0.5, ParamKind::Double, "crossover rate");
     declareParameter(state, "selpressure", 10.0, ParamKind::Double,
                      "selection pressure: how much is the best individual 'better' than the worst");
 }
 
-bool RouletteWheel::initialize(StateP state)
+bool RouletteWheel::initialize(ServicesP state)
 {
     proportionalPicker->initialize(state);
     randomPicker->initialize(state);
@@ -47,7 +47,7 @@ bool RouletteWheel::initialize(StateP state)
     return true;
 }
 
-bool RouletteWheel::stepDeme(StateP state, DemeP deme)
+bool RouletteWheel::stepDeme(ServicesP state, DemeP deme)
 {
     const LoggerP logger = state->logger();
     const std::size_t n = deme->size();

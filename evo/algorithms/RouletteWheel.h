@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evo/algorithms/Algorithm.h"
-#include "evo/algorithms/SelectionOperators.h"
+#include "evo/population/SelectionOperators.h"
 
 #include <memory>
 
@@ -32,13 +32,13 @@ public:
     RouletteWheel();
 
     // One generation of `deme`, in the steps above. True.
-    bool stepDeme(StateP state, DemeP deme) override;
+    bool stepDeme(ServicesP state, DemeP deme) override;
 
     // Reads "crxprob" and "selpressure"; neither is refused. True.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 
     // Declares "crxprob" and "selpressure".
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     double crossoverRate = 0.5;

@@ -1,7 +1,7 @@
 #include "evo/algorithms/SteadyStateTournament.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/population/Deme.h"
 
 #include <string>
@@ -15,13 +15,13 @@ SteadyStateTournament::SteadyStateTournament()
 {
 }
 
-void SteadyStateTournament::declareParameters(StateP state)
+void SteadyStateTournament::declareParameters(ServicesP state)
 {
     declareParameter(state, "tsize", std::uint32_t{3}, ParamKind::UnsignedInt,
                      "tournament size (individuals selected randomly, worst one eliminated)");
 }
 
-bool SteadyStateTournament::initialize(StateP state)
+bool SteadyStateTournament::initialize(ServicesP state)
 {
     randomPicker->initialize(state);
     worstPicker->initialize(state);
@@ -31,7 +31,7 @@ bool SteadyStateTournament::initialize(StateP state)
     refuseConfiguration(*state->logger(), "Error: SteadyStateTournament algorithm requires minimum tournament size of 3!");
 }
 
-bool SteadyStateTournament::stepDeme(StateP state, DemeP deme)
+bool SteadyStateTournament::stepDeme(ServicesP state, DemeP deme)
 {
     const LoggerP logger = state->logger();
     const std::vector<IndividualP>& pool = deme->individuals();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evo/algorithms/Algorithm.h"
-#include "evo/algorithms/SelectionOperators.h"
+#include "evo/population/SelectionOperators.h"
 
 #include <cstdint>
 
@@ -17,13 +17,13 @@ class SteadyStateTournament : public Algorithm {
 public:
     SteadyStateTournament();
 
-    bool stepDeme(StateP state, DemeP deme) override;
+    bool stepDeme(ServicesP state, DemeP deme) override;
 
     // Reads "tsize"; logs and throws InitError when it is below 3.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 
     // Declares "tsize".
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     std::uint32_t tournamentSize = 3;

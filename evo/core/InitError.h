@@ -1,11 +1,11 @@
 #pragma once
 
+#include "evo/core/Forward.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace evo {
-
-class Logger;
 
 // A failure while an engine state initialises, carrying the text to report (often
 // empty, when the message was already logged). Only the state's initialisation catches

@@ -1,7 +1,7 @@
 #include "evo/core/Logger.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 
 #include <algorithm>
 #include <iostream>
@@ -9,7 +9,7 @@
 
 namespace evo {
 
-void Logger::declareParameters(StateP state)
+void Logger::declareParameters(ServicesP state)
 {
     const RegistryP registry = state->registry();
     registry->declare("log.level", std::uint32_t{3}, ParamKind::UnsignedInt,
@@ -19,7 +19,7 @@ void Logger::declareParameters(StateP state)
                       "log only every 'frequency' generations (default: 1)");
 }
 
-bool Logger::initialize(StateP state)
+bool Logger::initialize(ServicesP state)
 {
     closeFile();
     const RegistryP registry = state->registry();
@@ -86,7 +86,7 @@ const std::vector<Logger::Log>& Logger::pendingMessages() const
 // the initialisation: generation 0.
 std::uint32_t Logger::currentGeneration() const
 {
-    const StateP linked = linkedState.lock();
+    const ServicesP linked = linkedState.lock();
     return linked ? linked->generation() : 0;
 }
 

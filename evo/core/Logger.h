@@ -1,5 +1,7 @@
 #pragma once
 
+#include "evo/core/Forward.h"
+
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -7,9 +9,6 @@
 #include <vector>
 
 namespace evo {
-
-class State;
-using StateP = std::shared_ptr<State>;
 
 // Collects the engine's messages. A message carries a level from 1 (errors, warnings,
 // termination notices, the best of a run) to 5 (traces of single individuals) and is
@@ -33,12 +32,12 @@ public:
     };
 
     // Declares "log.level", "log.filename" and "log.frequency".
-    void declareParameters(StateP state);
+    void declareParameters(ServicesP state);
 
     // Takes threshold, frequency and file from the parameters and links the state whose
     // generation number decides what is echoed and written; a file still open is closed
     // and the log file started afresh. Throws InitError when the file cannot be opened.
-    bool initialize(StateP state);
+    bool initialize(ServicesP state);
 
     // Whether a message of `level` would be accepted; ask before composing a costly text.
     bool accepts(std::int32_t level) const;
@@ -69,7 +68,7 @@ private:
     std::ofstream file;
     // NOTE: weak, because the state owns its logger; a strong link would keep a released
     // state alive.
-    std::weak_ptr<State> linkedState;
+    std::weak_ptr<Services> linkedState;
 };
 
 using LoggerP = std::shared_ptr<Logger>;

@@ -1,26 +1,25 @@
 #pragma once
 
+#include "evo/core/Forward.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
 
 namespace evo {
 
-class State;
-using StateP = std::shared_ptr<State>;
-
 // A step the engine calls once per generation without knowing what it does: user
 // operators of the embedding program, termination, migration, hall of fame, statistics.
 class Operator {
 public:
     // Performs the step; the engine never examines the result.
-    virtual bool apply(StateP state) = 0;
+    virtual bool apply(ServicesP state) = 0;
 
     // Prepares the operator from its parameters; true when it is to be applied.
-    virtual bool initialize(StateP) { return true; }
+    virtual bool initialize(ServicesP) { return true; }
 
     // Declares the operator's parameters before the parameter file is read.
-    virtual void declareParameters(StateP) {}
+    virtual void declareParameters(ServicesP) {}
 
     // Writes what the operator keeps into `element`, for a milestone.
     virtual void saveToXml(pugi::xml_node) {}
@@ -30,7 +29,5 @@ public:
 
     virtual ~Operator() = default;
 };
-
-using OperatorP = std::shared_ptr<Operator>;
 
 }  // namespace evo

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "evo/core/Forward.h"
+
 #include <cstdint>
 #include <memory>
 
 namespace evo {
-
-class State;
-using StateP = std::shared_ptr<State>;
 
 // The source of every random decision of the engine. Draw only through it, so a fixed seed
 // repeats a run and tests can script the draws. Each draw consumes exactly one raw number.
@@ -24,12 +23,10 @@ public:
     virtual double uniformReal() = 0;
 
     // Declares the source's parameters before the parameter file is read.
-    virtual void declareParameters(StateP) {}
+    virtual void declareParameters(ServicesP) {}
 
     // Prepares the source from its parameters; true when it can be used.
-    virtual bool initialize(StateP) { return true; }
+    virtual bool initialize(ServicesP) { return true; }
 };
-
-using RandomizerP = std::shared_ptr<Randomizer>;
 
 }  // namespace evo

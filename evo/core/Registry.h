@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/core/Param.h"
 
 #include <pugixml.hpp>
@@ -72,8 +73,6 @@ private:
 
     std::map<std::string, Param> params;
 };
-
-using RegistryP = std::shared_ptr<Registry>;
 
 template <typename T>
 T Registry::read(const std::string& key, std::uint32_t index) const

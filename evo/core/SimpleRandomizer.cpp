@@ -1,7 +1,7 @@
 #include "evo/core/SimpleRandomizer.h"
 
 #include "evo/core/RawRandom.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 
 #include <ctime>
 
@@ -41,13 +41,13 @@ double SimpleRandomizer::uniformReal()
     return rawRandom() / static_cast<double>(RawRandomMax);
 }
 
-void SimpleRandomizer::declareParameters(StateP state)
+void SimpleRandomizer::declareParameters(ServicesP state)
 {
     state->registry()->declare("randomizer.seed", std::uint32_t{0}, ParamKind::UnsignedInt,
                                "randomizer seed, 0 uses time(NULL) (default: 0)");
 }
 
-bool SimpleRandomizer::initialize(StateP state)
+bool SimpleRandomizer::initialize(ServicesP state)
 {
     const RegistryP registry = state->registry();
     seedOrClock(registry->isOverridden("randomizer.seed") ? registry->read<std::uint32_t>("randomizer.seed") : 0);

@@ -28,11 +28,11 @@ public:
     double uniformReal() override;
 
     // Declares "randomizer.seed".
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
     // Seeds the thread's generator with "randomizer.seed" when the parameter file set it
     // to a non-zero value, otherwise from the clock.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 };
 
 }  // namespace evo

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "evo/core/Forward.h"
+
 #include <memory>
 
 namespace evo {
-
-class Genotype;
-class State;
-using GenotypeP = std::shared_ptr<Genotype>;
-using StateP = std::shared_ptr<State>;
 
 // A crossover of one genotype kind: writes a child genotype from two parents. Its one
 // parameter is its probability, its weight among the crossovers of its genotype.
@@ -18,20 +15,18 @@ public:
     virtual bool breed(const GenotypeP& parent1, const GenotypeP& parent2, const GenotypeP& child) = 0;
 
     // Reads the probability from the operator's parameter.
-    virtual bool initialize(StateP) { return true; }
+    virtual bool initialize(ServicesP) { return true; }
 
     // Declares the operator's parameter through its genotype.
-    virtual void declareParameters(StateP) {}
+    virtual void declareParameters(ServicesP) {}
 
     virtual ~CrossoverOp() = default;
 
     // NOTE: weak, because the state owns its operators through the crossover dispatcher.
-    std::weak_ptr<State> state;
+    std::weak_ptr<Services> state;
     double probability = 0.0;
     // The active genotype that made the operator; its parameters are declared through it.
     GenotypeP genotype;
 };
-
-using CrossoverOpP = std::shared_ptr<CrossoverOp>;
 
 }  // namespace evo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/core/Param.h"
 
 #include <pugixml.hpp>
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace evo {
-
-class CrossoverOp;
-class MutationOp;
-class State;
-using CrossoverOpP = std::shared_ptr<CrossoverOp>;
-using MutationOpP = std::shared_ptr<MutationOp>;
-using StateP = std::shared_ptr<State>;
-
-class Genotype;
-using GenotypeP = std::shared_ptr<Genotype>;
 
 // One encoded part of a candidate solution. A kind is known to the engine state by its
 // name, which also names its element in the parameter file and prefixes its parameter
@@ -33,7 +24,7 @@ public:
 
     // Reads the kind's parameters and gives the genotype a fresh random value. A
     // configuration error is logged and thrown as InitError.
-    virtual bool initialize(StateP state) = 0;
+    virtual bool initialize(ServicesP state) = 0;
 
     // A copy of the same kind with the same name, index and data.
     virtual GenotypeP clone() const = 0;
@@ -45,7 +36,7 @@ public:
     virtual std::vector<MutationOpP> mutationOperators() const;
 
     // Declares the kind's own parameters (its operators declare theirs).
-    virtual void declareParameters(StateP state);
+    virtual void declareParameters(ServicesP state);
 
     // Reads the element toXml writes.
     virtual void fromXml(pugi::xml_node element) = 0;
@@ -59,14 +50,14 @@ public:
 
     // The memory, in bytes beyond the object itself, that the value of one genotype of
     // this kind takes with the state's parameters.
-    virtual std::uint64_t valueBytes(const StateP&) const { return 0; }
+    virtual std::uint64_t valueBytes(const ServicesP&) const { return 0; }
 
     // Registry access under the key name() + "." + `parameter` at this genotype's index.
-    bool declareParameter(const StateP& state, const std::string& parameter, ParamValue defaultValue,
+    bool declareParameter(const ServicesP& state, const std::string& parameter, ParamValue defaultValue,
                           ParamKind kind, std::string description) const;
-    ParamValueP parameterValue(const StateP& state, const std::string& parameter) const;
-    bool changeParameter(const StateP& state, const std::string& parameter, ParamValue value) const;
-    bool isParameterOverridden(const StateP& state, const std::string& parameter) const;
+    ParamValueP parameterValue(const ServicesP& state, const std::string& parameter) const;
+    bool changeParameter(const ServicesP& state, const std::string& parameter, ParamValue value) const;
+    bool isParameterOverridden(const ServicesP& state, const std::string& parameter) const;
 
     const std::string& name() const { return kindName; }
     std::uint32_t index() const { return genotypeIndex; }

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "evo/core/Forward.h"
+
 #include <memory>
 
 namespace evo {
-
-class Genotype;
-class State;
-using GenotypeP = std::shared_ptr<Genotype>;
-using StateP = std::shared_ptr<State>;
 
 // A mutation of one genotype kind: changes a genotype in place. Its one parameter is its
 // probability, its weight among the mutations of its genotype.
@@ -17,20 +14,18 @@ public:
     virtual bool perturb(const GenotypeP& genotype) = 0;
 
     // Reads the probability from the operator's parameter.
-    virtual bool initialize(StateP) { return true; }
+    virtual bool initialize(ServicesP) { return true; }
 
     // Declares the operator's parameter through its genotype.
-    virtual void declareParameters(StateP) {}
+    virtual void declareParameters(ServicesP) {}
 
     virtual ~MutationOp() = default;
 
     // NOTE: weak, because the state owns its operators through the mutation dispatcher.
-    std::weak_ptr<State> state;
+    std::weak_ptr<Services> state;
     double probability = 0.0;
     // The active genotype that made the operator; its parameters are declared through it.
     GenotypeP genotype;
 };
-
-using MutationOpP = std::shared_ptr<MutationOp>;
 
 }  // namespace evo

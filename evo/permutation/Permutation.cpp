@@ -1,7 +1,7 @@
 #include "evo/permutation/Permutation.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/permutation/PermutationCrossovers.h"
 #include "evo/permutation/PermutationMutations.h"
 
@@ -17,7 +17,7 @@ namespace Permutation {
 
 Permutation::Permutation() : Genotype("Permutation") {}
 
-bool Permutation::initialize(StateP state)
+bool Permutation::initialize(ServicesP state)
 {
     size = std::get<std::uint32_t>(*parameterValue(state, "size"));
     if (size == 0) {
@@ -40,7 +40,7 @@ bool Permutation::initialize(StateP state)
     return true;
 }
 
-std::uint64_t Permutation::valueBytes(const StateP& state) const
+std::uint64_t Permutation::valueBytes(const ServicesP& state) const
 {
     return std::uint64_t{std::get<std::uint32_t>(*parameterValue(state, "size"))} * sizeof(std::int32_t);
 }
@@ -78,7 +78,7 @@ std::vector<MutationOpP> Permutation::mutationOperators() const
     };
 }
 
-void Permutation::declareParameters(StateP state)
+void Permutation::declareParameters(ServicesP state)
 {
     declareParameter(state, "size", std::uint32_t{1}, ParamKind::UnsignedInt,
                      "genotype size: number of indices (mandatory)");

@@ -20,11 +20,11 @@ public:
 
     // Takes "size" and shuffles the identity by size exchanges of two random positions.
     // Logs and throws InitError for a size of 0 or one beyond MaxSize.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
     GenotypeP clone() const override;
     std::vector<CrossoverOpP> crossoverOperators() const override;
     std::vector<MutationOpP> mutationOperators() const override;
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
     // Reads up to `size` numbers from the element's text into the first positions; positions
     // without a number keep their value. The result need not be an order: isConsistent says.
@@ -36,7 +36,7 @@ public:
     // Whether `indices` holds every number 0 to size - 1 once.
     bool isConsistent() const override;
 
-    std::uint64_t valueBytes(const StateP& state) const override;
+    std::uint64_t valueBytes(const ServicesP& state) const override;
 
     // The most positions a permutation may have, which bounds its memory to 64 MiB.
     static constexpr std::uint32_t MaxSize = 1u << 24;

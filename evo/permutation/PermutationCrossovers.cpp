@@ -1,8 +1,7 @@
 #include "evo/permutation/PermutationCrossovers.h"
 
-#include "evo/algorithms/Algorithm.h"
 #include "evo/core/Randomizer.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/population/Individual.h"
 
 #include <algorithm>
@@ -26,12 +25,12 @@ void clearMarks(std::vector<char>& marks, std::size_t n)
 
 PermutationCrossover::PermutationCrossover(std::string key) : key(std::move(key)) {}
 
-void PermutationCrossover::declareParameters(StateP state)
+void PermutationCrossover::declareParameters(ServicesP state)
 {
     genotype->declareParameter(state, key, 0.0, ParamKind::Double, "");
 }
 
-bool PermutationCrossover::initialize(StateP state)
+bool PermutationCrossover::initialize(ServicesP state)
 {
     probability = std::get<double>(*genotype->parameterValue(state, key));
     return true;
@@ -42,7 +41,7 @@ bool PermutationCrossover::breed(const GenotypeP& parent1, const GenotypeP& pare
     const auto& first = static_cast<const Permutation&>(*parent1);
     const auto& second = static_cast<const Permutation&>(*parent2);
     auto& offspring = static_cast<Permutation&>(*child);
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     mate(first.indices, second.indices, offspring.indices, *owner->randomizer());
     return true;
 }
@@ -401,15 +400,14 @@ bool PermutationCrsSPX::breed(const GenotypeP& parent1, const GenotypeP& parent2
     const GenotypeP second = first->clone();
     static_cast<Permutation&>(*second).indices = secondCandidate;
 
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     const IndividualP individual = owner->context()->child;
-    const AlgorithmP algorithm = owner->algorithm();
     const std::uint32_t k = first->index();
-    algorithm->evaluateIndividual(individual);
+    owner->evaluateIndividual(individual);
     const FitnessP firstFitness = individual->fitness;
     individual->genotypes[k] = second;
     firstFitness->markStale();
-    algorithm->evaluateIndividual(individual);
+    owner->evaluateIndividual(individual);
     if (firstFitness->outranks(*individual->fitness)) {
         individual->genotypes[k] = first;
         individual->fitness = firstFitness;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/genotype/CrossoverOp.h"
 #include "evo/permutation/Permutation.h"
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace evo {
-
-class Randomizer;
 
 namespace Permutation {
 
@@ -21,8 +20,8 @@ using Indices = std::vector<std::int32_t>;
 class PermutationCrossover : public CrossoverOp {
 public:
     bool breed(const GenotypeP& parent1, const GenotypeP& parent2, const GenotypeP& child) override;
-    bool initialize(StateP state) final;
-    void declareParameters(StateP state) final;
+    bool initialize(ServicesP state) final;
+    void declareParameters(ServicesP state) final;
 
 protected:
     explicit PermutationCrossover(std::string key);

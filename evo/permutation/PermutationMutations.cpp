@@ -1,7 +1,7 @@
 #include "evo/permutation/PermutationMutations.h"
 
 #include "evo/core/Randomizer.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 
 #include <utility>
 
@@ -10,12 +10,12 @@ namespace Permutation {
 
 PermutationMutation::PermutationMutation(std::string key) : key(std::move(key)) {}
 
-void PermutationMutation::declareParameters(StateP state)
+void PermutationMutation::declareParameters(ServicesP state)
 {
     genotype->declareParameter(state, key, 0.0, ParamKind::Double, "");
 }
 
-bool PermutationMutation::initialize(StateP state)
+bool PermutationMutation::initialize(ServicesP state)
 {
     probability = std::get<double>(*genotype->parameterValue(state, key));
     return true;
@@ -23,7 +23,7 @@ bool PermutationMutation::initialize(StateP state)
 
 bool PermutationMutation::perturb(const GenotypeP& genotype)
 {
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     change(static_cast<Permutation&>(*genotype).indices, *owner->randomizer());
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/genotype/MutationOp.h"
 #include "evo/permutation/Permutation.h"
 
@@ -9,8 +10,6 @@
 
 namespace evo {
 
-class Randomizer;
-
 namespace Permutation {
 
 // The frame of every permutation mutation: one probability parameter under the
@@ -18,8 +17,8 @@ namespace Permutation {
 class PermutationMutation : public MutationOp {
 public:
     bool perturb(const GenotypeP& genotype) final;
-    bool initialize(StateP state) final;
-    void declareParameters(StateP state) final;
+    bool initialize(ServicesP state) final;
+    void declareParameters(ServicesP state) final;
 
 protected:
     explicit PermutationMutation(std::string key);

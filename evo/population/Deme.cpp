@@ -11,7 +11,7 @@ namespace evo {
 
 Deme::Deme() : fame(std::make_shared<HallOfFame>()), stats(std::make_shared<StatCalc>()) {}
 
-bool Deme::build(const StateP& state)
+bool Deme::build(const ServicesP& state)
 {
     members.clear();
     for (std::uint32_t k = 0; k < nominalSize; ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/StatCalc.h"
 
@@ -12,11 +13,6 @@
 
 namespace evo {
 
-class Individual;
-class State;
-using IndividualP = std::shared_ptr<Individual>;
-using StateP = std::shared_ptr<State>;
-
 // A sub-population that evolves on its own: its individuals in order, the one at index k
 // having position k, with a hall of fame and statistics of its own. Individuals are
 // replaced only through put, which keeps positions and indices in step.
@@ -28,7 +24,7 @@ public:
     // Replaces the individuals by nominalSize new ones built with `state`, each at its
     // index and without fitness, and the hall of fame and statistics by fresh ones
     // initialised with `state`. Passes on what the genotypes and the statistics throw. True.
-    bool build(const StateP& state);
+    bool build(const ServicesP& state);
 
     // Stores `individual` at `position`, an index the deme holds, sets its position to it and
     // lets go of the individual that was there. True.
@@ -61,7 +57,5 @@ private:
     HallOfFameP fame;
     StatCalcP stats;
 };
-
-using DemeP = std::shared_ptr<Deme>;
 
 }  // namespace evo

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "evo/core/Forward.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
 #include <string>
 
 namespace evo {
-
-class Fitness;
-using FitnessP = std::shared_ptr<Fitness>;
 
 // The quality of one individual as one real number. Whether one fitness is better than
 // another is asked only through outranks. Individuals never share a fitness object:

@@ -2,7 +2,7 @@
 
 #include "evo/core/ChildElements.h"
 #include "evo/core/Param.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/population/Deme.h"
 #include "evo/population/Individual.h"
 #include "evo/population/Population.h"
@@ -38,14 +38,14 @@ std::uint32_t readUnsigned(pugi::xml_attribute attribute)
 
 HallOfFame::HallOfFame() : entries(1), generations(1, 0) {}
 
-bool HallOfFame::apply(StateP state)
+bool HallOfFame::apply(ServicesP state)
 {
     for (const DemeP& deme : *state->population())
         offer(deme->individuals());
     return true;
 }
 
-bool HallOfFame::initialize(StateP state)
+bool HallOfFame::initialize(ServicesP state)
 {
     this->state = state;
     entries.assign(entries.size(), nullptr);
@@ -69,7 +69,7 @@ bool HallOfFame::offer(const std::vector<IndividualP>& individuals)
 {
     assert(!individuals.empty());
     const IndividualP& candidate = bestOf(individuals);
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     const std::uint32_t generation = owner ? owner->generation() : 0;
     for (std::size_t slot = 0; slot < entries.size(); ++slot) {
         // An empty slot takes the candidate whatever the rest of the hall holds.
@@ -123,7 +123,7 @@ void HallOfFame::fromXml(pugi::xml_node element)
     generations.assign(size, 0);
     empty = false;
     lastChange = 0;
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     assert(owner && owner->testIndividual());
     const ChildElements children(element);
     for (std::size_t slot = 0; slot < size; ++slot) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/core/Operator.h"
 
 #include <pugixml.hpp>
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace evo {
-
-class Individual;
-using IndividualP = std::shared_ptr<Individual>;
 
 // The best individuals seen so far in one deme or in the whole population, kept as
 // copies that later changes to the offered individuals do not reach. A hall has one entry;
@@ -24,10 +22,10 @@ public:
     HallOfFame();
 
     // Offers every deme of the state's population, in order. True.
-    bool apply(StateP state) override;
+    bool apply(ServicesP state) override;
 
     // Keeps the state and empties every entry. True.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 
     // As toXml, for a milestone.
     void saveToXml(pugi::xml_node element) override;
@@ -64,12 +62,10 @@ public:
 private:
     bool empty = true;
     // NOTE: weak, because the state owns the population that owns every hall of fame.
-    std::weak_ptr<State> state;
+    std::weak_ptr<Services> state;
     std::uint32_t lastChange = 0;
     std::vector<IndividualP> entries;
     std::vector<std::uint32_t> generations;
 };
-
-using HallOfFameP = std::shared_ptr<HallOfFame>;
 
 }  // namespace evo

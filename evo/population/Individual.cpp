@@ -1,16 +1,16 @@
 #include "evo/population/Individual.h"
 
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/core/XmlText.h"
 
 namespace evo {
 
-Individual::Individual(const StateP& state)
+Individual::Individual(const ServicesP& state)
 {
     build(state);
 }
 
-bool Individual::build(const StateP& state)
+bool Individual::build(const ServicesP& state)
 {
     this->state = state;
     genotypes.clear();
@@ -53,7 +53,7 @@ void Individual::toXml(pugi::xml_node element) const
 void Individual::fromXml(pugi::xml_node element)
 {
     if (!fitness) {
-        const StateP owner = state.lock();
+        const ServicesP owner = state.lock();
         if (const FitnessP prototype = owner ? owner->fitnessPrototype() : nullptr)
             fitness = prototype->clone();
     }

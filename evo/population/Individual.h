@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/genotype/Genotype.h"
 #include "evo/population/Fitness.h"
 
@@ -13,12 +14,6 @@
 
 namespace evo {
 
-class State;
-using StateP = std::shared_ptr<State>;
-
-class Individual;
-using IndividualP = std::shared_ptr<Individual>;
-
 // One candidate solution: a genotype for each active genotype of the engine state, in
 // index order, and the fitness computed from them (empty until evaluated).
 class Individual {
@@ -27,11 +22,11 @@ public:
     Individual() = default;
 
     // Built with `state` at once.
-    explicit Individual(const StateP& state);
+    explicit Individual(const ServicesP& state);
 
     // Gives the individual fresh clones of the state's active genotypes, each at its index,
     // then initialises each (a new random value). The fitness stays as it was.
-    bool build(const StateP& state);
+    bool build(const ServicesP& state);
 
     // An independent copy: cloned genotypes and fitness, the same state.
     IndividualP clone() const;
@@ -53,7 +48,7 @@ public:
 
     std::vector<GenotypeP> genotypes;
     // NOTE: weak, because the state owns the population that holds its individuals.
-    std::weak_ptr<State> state;
+    std::weak_ptr<Services> state;
     FitnessP fitness;
     // The individual's index in the deme that holds it.
     std::uint32_t position = 0;

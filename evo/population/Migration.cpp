@@ -2,7 +2,7 @@
 
 #include "evo/core/FormatReal.h"
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/population/Deme.h"
 #include "evo/population/Population.h"
 
@@ -10,7 +10,7 @@
 
 namespace evo {
 
-void Migration::declareParameters(StateP state)
+void Migration::declareParameters(ServicesP state)
 {
     const RegistryP registry = state->registry();
     registry->declare("migration.freq", std::uint32_t{0}, ParamKind::UnsignedInt,
@@ -19,7 +19,7 @@ void Migration::declareParameters(StateP state)
                       "number of individuals to be sent to another deme (default: 1)");
 }
 
-bool Migration::initialize(StateP state)
+bool Migration::initialize(ServicesP state)
 {
     const RegistryP registry = state->registry();
     const LoggerP logger = state->logger();
@@ -45,7 +45,7 @@ bool Migration::initialize(StateP state)
     return true;
 }
 
-bool Migration::apply(StateP state)
+bool Migration::apply(ServicesP state)
 {
     if (frequency == 0 || state->generation() % frequency != 0)
         return true;

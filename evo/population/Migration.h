@@ -1,7 +1,8 @@
 #pragma once
 
-#include "evo/algorithms/SelectionOperators.h"
+#include "evo/core/Forward.h"
 #include "evo/core/Operator.h"
+#include "evo/population/SelectionOperators.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,15 +20,15 @@ namespace evo {
 class Migration : public Operator {
 public:
     // Exchanges individuals when the generation is a multiple of the frequency. True.
-    bool apply(StateP state) override;
+    bool apply(ServicesP state) override;
 
     // Reads the parameters; warns and stays off with a single deme or without a frequency
     // while there are several demes. Logs and throws InitError when a deme would send as
     // many individuals as it holds. True.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 
     // Declares "migration.freq" and "migration.number".
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     std::uint32_t frequency = 0;
@@ -35,7 +36,5 @@ private:
     std::shared_ptr<SelBestOp> bestPicker;
     std::shared_ptr<SelRandomOp> randomPicker;
 };
-
-using MigrationP = std::shared_ptr<Migration>;
 
 }  // namespace evo

@@ -2,7 +2,7 @@
 
 #include "evo/core/ChildElements.h"
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/genotype/Genotype.h"
 #include "evo/population/Individual.h"
 
@@ -13,7 +13,7 @@ namespace evo {
 
 Population::Population() : fame(std::make_shared<HallOfFame>()), stats(std::make_shared<StatCalc>()) {}
 
-void Population::declareParameters(const StateP& state)
+void Population::declareParameters(const ServicesP& state)
 {
     const RegistryP registry = state->registry();
     registry->declare("population.size", DefaultDemeSize, ParamKind::UnsignedInt,
@@ -22,7 +22,7 @@ void Population::declareParameters(const StateP& state)
     stats->declareParameters(state);
 }
 
-bool Population::build(const StateP& state)
+bool Population::build(const ServicesP& state)
 {
     this->state = state;
     demeList.clear();
@@ -59,7 +59,7 @@ bool Population::build(const StateP& state)
 
 void Population::refreshStatistics()
 {
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     assert(owner && !demeList.empty());
     const LoggerP logger = owner->logger();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/population/Deme.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/StatCalc.h"
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace evo {
-
-class State;
-using StateP = std::shared_ptr<State>;
 
 // All individuals of a run, in demes that evolve side by side, with a hall of fame and
 // statistics of the whole. The engine state builds it during initialisation (the
@@ -35,14 +33,14 @@ public:
     Population();
 
     // Declares "population.size" and "population.demes", then the statistics' parameter.
-    void declareParameters(const StateP& state);
+    void declareParameters(const ServicesP& state);
 
     // Discards all demes, halls of fame and statistics and builds the demes the parameters
     // ask for, with a fresh hall of fame and statistics of the whole. Logs at level 1 and
     // throws InitError with an empty text for 0 individuals or 0 demes, or individuals
     // that would need more than MaxBytes; passes on what the
     // genotypes and the statistics throw. True.
-    bool build(const StateP& state);
+    bool build(const ServicesP& state);
 
     // Measures and reports every deme, pools the demes into the population's record
     // (reported when there are several), offers each deme to its own hall of fame and the
@@ -73,11 +71,9 @@ private:
     std::uint32_t demeCount = DefaultDemeCount;
     std::uint32_t demeSize = DefaultDemeSize;
     // NOTE: weak, because the state owns its population.
-    std::weak_ptr<State> state;
+    std::weak_ptr<Services> state;
     HallOfFameP fame;
     StatCalcP stats;
 };
-
-using PopulationP = std::shared_ptr<Population>;
 
 }  // namespace evo

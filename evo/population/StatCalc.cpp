@@ -2,7 +2,7 @@
 
 #include "evo/core/FormatReal.h"
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 #include "evo/population/Individual.h"
 
 #include <algorithm>
@@ -12,12 +12,12 @@
 
 namespace evo {
 
-bool StatCalc::apply(StateP)
+bool StatCalc::apply(ServicesP)
 {
     return false;
 }
 
-bool StatCalc::initialize(StateP state)
+bool StatCalc::initialize(ServicesP state)
 {
     this->state = state;
     newest = 0;
@@ -44,7 +44,7 @@ bool StatCalc::initialize(StateP state)
     return true;
 }
 
-void StatCalc::declareParameters(StateP state)
+void StatCalc::declareParameters(ServicesP state)
 {
     state->registry()->declare("stats.file", std::string(), ParamKind::Text, "");
 }
@@ -106,7 +106,7 @@ bool StatCalc::measure(const std::vector<IndividualP>& individuals)
     }
     deviations.push_back(deviation);
 
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     times.push_back(owner ? owner->elapsedSeconds() : 0);
     evaluationCounts.push_back(evaluationCount);
     return true;
@@ -114,7 +114,7 @@ bool StatCalc::measure(const std::vector<IndividualP>& individuals)
 
 void StatCalc::report(std::optional<std::uint32_t> record) const
 {
-    const StateP owner = state.lock();
+    const ServicesP owner = state.lock();
     if (!owner || !owner->logger()->accepts(3))
         return;
     const std::uint32_t k = indexOf(record);
@@ -157,50 +157,50 @@ std::size_t StatCalc::recordCount() const
 void StatCalc::adopt(const StatCalc& other)
 {
     const Snapshot taken = other.snapshot();
-    minima.push_back(taken[0]);
-    maxima.push_back(taken[1]);
-    averages.push_back(taken[2]);
-    deviations.push_back(taken[3]);
-    sizes.push_back(static_cast<std::uint32_t>(taken[4]));
-    times.push_back(static_cast<std::uint32_t>(taken[5]));
-    evaluationCounts.push_back(static_cast<std::uint32_t>(taken[6]));
-    lowestEver = taken[7];
-    highestEver = taken[8];
+    minima.push_back(taken[Minimum]);
+    maxima.push_back(taken[Maximum]);
+    averages.push_back(taken[Average]);
+    deviations.push_back(taken[Deviation]);
+    sizes.push_back(static_cast<std::uint32_t>(taken[Size]));
+    times.push_back(static_cast<std::uint32_t>(taken[Time]));
+    evaluationCounts.push_back(static_cast<std::uint32_t>(taken[Evaluations]));
+    lowestEver = taken[LowestEver];
+    highestEver = taken[HighestEver];
     evaluationCount = evaluationCounts.back();
     newest = static_cast<std::uint32_t>(sizes.size() - 1);
 }
 
 bool StatCalc::absorb(const Snapshot& other)
 {
-    if (minima[newest] > other[0])
-        minima[newest] = other[0];
-    if (other[1] > maxima[newest])
-        maxima[newest] = other[1];
+    if (minima[newest] > other[Minimum])
+        minima[newest] = other[Minimum];
+    if (other[Maximum] > maxima[newest])
+        maxima[newest] = other[Maximum];
 
-    evaluationCounts[newest] += static_cast<std::uint32_t>(other[6]);
+    evaluationCounts[newest] += static_cast<std::uint32_t>(other[Evaluations]);
     evaluationCount = evaluationCounts[newest];
 
     // Both deviations count as population deviations. NOTE: every record holds at least
     // one individual, so the pooled form holds for a record of one as well and no deme's
     // values are dropped.
     const double g = sizes[newest];
-    const double e = other[4];
+    const double e = other[Size];
     const double total = g + e;
     const double h = averages[newest] * g;
-    const double c = other[2] * e;
+    const double c = other[Average] * e;
     const double sigma = deviations[newest];
     const double variance =
-        (sigma * sigma * g + h * h / g + other[3] * other[3] * e + c * c / e - (h + c) * (h + c) / total) / total;
-    sizes[newest] += static_cast<std::uint32_t>(other[4]);
+        (sigma * sigma * g + h * h / g + other[Deviation] * other[Deviation] * e + c * c / e - (h + c) * (h + c) / total) / total;
+    sizes[newest] += static_cast<std::uint32_t>(other[Size]);
     averages[newest] = (h + c) / total;
     // NOTE: for demes of equal values the difference of large squares above can round a
     // zero variance slightly below 0, whose root would be NaN.
     deviations[newest] = std::sqrt(std::max(variance, 0.0));
 
-    if (other[7] < lowestEver)
-        lowestEver = other[7];
-    if (other[8] > highestEver)
-        highestEver = other[8];
+    if (other[LowestEver] < lowestEver)
+        lowestEver = other[LowestEver];
+    if (other[HighestEver] > highestEver)
+        highestEver = other[HighestEver];
     return true;
 }
 

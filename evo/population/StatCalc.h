@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/core/Operator.h"
 
 #include <array>
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace evo {
-
-class Individual;
-using IndividualP = std::shared_ptr<Individual>;
 
 // The fitness statistics of one deme or of the whole population: one record per
 // generation with the lowest, highest and average fitness value, the standard deviation,
@@ -33,16 +31,19 @@ public:
     // evaluation count, followed by the lowest and the highest value of all records.
     using Snapshot = std::array<double, 9>;
 
+    // The places of a snapshot's items.
+    enum Item : std::size_t { Minimum, Maximum, Average, Deviation, Size, Time, Evaluations, LowestEver, HighestEver };
+
     // Does nothing: records are made by measure and adopt. Answers false.
-    bool apply(StateP state) override;
+    bool apply(ServicesP state) override;
 
     // Forgets all records and counts and keeps the state; creates or empties the
     // "stats.file" when the parameter file set it. Throws InitError with
     // "Error: can't open stats file (<name>)" when that file cannot be opened.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
 
     // Declares "stats.file".
-    void declareParameters(StateP state) override;
+    void declareParameters(ServicesP state) override;
 
     // Adds `evaluations` to the running evaluation count and returns the new count.
     std::uint32_t countEvaluations(std::uint32_t evaluations);
@@ -90,14 +91,12 @@ private:
     std::vector<std::uint32_t> times;
     std::vector<std::uint32_t> evaluationCounts;
     // NOTE: weak, because the state owns the population that owns every statistics record.
-    std::weak_ptr<State> state;
+    std::weak_ptr<Services> state;
     double lowestEver = 0.0;
     double highestEver = 0.0;
     std::uint32_t evaluationCount = 0;
     std::string fileName;
     std::ofstream file;
 };
-
-using StatCalcP = std::shared_ptr<StatCalc>;
 
 }  // namespace evo

@@ -4,7 +4,7 @@
 #include "WorkingFolder.h"
 #include "app/BlfWorker.h"
 #include "app/GenerationOp.h"
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 
 #include <QDir>
 #include <QFile>

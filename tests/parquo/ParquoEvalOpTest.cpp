@@ -1,6 +1,6 @@
 #include "parquo/ParquoEvalOp.h"
 
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/population/Population.h"
 #include "parquo/BottomLeftFill.h"
 #include "tests/support/CapturedStream.h"

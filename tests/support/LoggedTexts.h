@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evo/core/Logger.h"
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 
 #include <cstdint>
 #include <string>

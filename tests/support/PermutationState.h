@@ -1,6 +1,6 @@
 #pragma once
 
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/permutation/Permutation.h"
 
 #include <cstdint>

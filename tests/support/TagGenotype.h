@@ -1,13 +1,13 @@
 #pragma once
 
-#include "evo/core/State.h"
-#include "evo/genotype/Crossover.h"
+#include "evo/engine/State.h"
 #include "evo/genotype/CrossoverOp.h"
 #include "evo/genotype/Genotype.h"
-#include "evo/genotype/Mutation.h"
 #include "evo/genotype/MutationOp.h"
 #include "evo/population/FitnessMax.h"
 #include "evo/population/Individual.h"
+#include "evo/variation/Crossover.h"
+#include "evo/variation/Mutation.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ public:
     {
     }
 
-    bool initialize(StateP) override
+    bool initialize(ServicesP) override
     {
         value = "new";
         return true;
@@ -69,13 +69,13 @@ public:
         return true;
     }
 
-    bool initialize(StateP state) override
+    bool initialize(ServicesP state) override
     {
         probability = std::get<double>(*genotype->parameterValue(state, "crx." + name));
         return true;
     }
 
-    void declareParameters(StateP state) override
+    void declareParameters(ServicesP state) override
     {
         genotype->declareParameter(state, "crx." + name, 0.0, ParamKind::Double, "");
     }
@@ -96,13 +96,13 @@ public:
         return true;
     }
 
-    bool initialize(StateP state) override
+    bool initialize(ServicesP state) override
     {
         probability = std::get<double>(*genotype->parameterValue(state, "mut." + name));
         return true;
     }
 
-    void declareParameters(StateP state) override
+    void declareParameters(ServicesP state) override
     {
         genotype->declareParameter(state, "mut." + name, 0.0, ParamKind::Double, "");
     }

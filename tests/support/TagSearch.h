@@ -2,12 +2,12 @@
 
 #include "evo/algorithms/Algorithm.h"
 #include "evo/core/EvaluateOp.h"
-#include "evo/core/State.h"
-#include "evo/genotype/Crossover.h"
-#include "evo/genotype/Mutation.h"
+#include "evo/engine/State.h"
 #include "evo/population/Deme.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
+#include "evo/variation/Crossover.h"
+#include "evo/variation/Mutation.h"
 #include "tests/support/PopulationState.h"
 #include "tests/support/TagGenotype.h"
 

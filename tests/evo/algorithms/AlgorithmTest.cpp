@@ -1,6 +1,6 @@
 #include "evo/algorithms/Algorithm.h"
 
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
 #include "tests/support/CapturedStream.h"
@@ -20,7 +20,7 @@ namespace {
 class RecordingAlgorithm : public Algorithm {
 public:
     RecordingAlgorithm() : Algorithm("Recording") {}
-    bool stepDeme(StateP, DemeP deme) override
+    bool stepDeme(ServicesP, DemeP deme) override
     {
         stepped.push_back(deme);
         evaluateIndividual((*deme)[0]);

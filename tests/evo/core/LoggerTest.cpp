@@ -1,7 +1,7 @@
 #include "evo/core/Logger.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "tests/support/CapturedStream.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "evo/core/SimpleRandomizer.h"
 
 #include "evo/core/RawRandom.h"
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 
 #include <gtest/gtest.h>
 

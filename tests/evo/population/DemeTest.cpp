@@ -1,6 +1,6 @@
 #include "evo/population/Deme.h"
 
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "tests/support/PopulationState.h"
 
 #include <gtest/gtest.h>

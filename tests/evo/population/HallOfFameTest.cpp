@@ -1,7 +1,7 @@
 #include "evo/population/HallOfFame.h"
 
-#include "evo/core/State.h"
 #include "evo/core/XmlText.h"
+#include "evo/engine/State.h"
 #include "tests/support/PopulationState.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "evo/core/InitError.h"
 #include "evo/core/RawRandom.h"
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/population/Deme.h"
-#include "tests/support/LoggedTexts.h"
 #include "tests/support/CapturedStream.h"
+#include "tests/support/LoggedTexts.h"
 #include "tests/support/PopulationState.h"
 
 #include <gtest/gtest.h>

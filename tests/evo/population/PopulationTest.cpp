@@ -1,10 +1,10 @@
 #include "evo/population/Population.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/State.h"
 #include "evo/core/XmlText.h"
-#include "tests/support/LoggedTexts.h"
+#include "evo/engine/State.h"
 #include "tests/support/CapturedStream.h"
+#include "tests/support/LoggedTexts.h"
 #include "tests/support/PopulationState.h"
 
 #include <gtest/gtest.h>

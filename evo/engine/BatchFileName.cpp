@@ -1,4 +1,4 @@
-#include "evo/core/BatchFileName.h"
+#include "evo/engine/BatchFileName.h"
 
 #include <algorithm>
 

@@ -6,6 +6,9 @@
 #include "evo/core/Operator.h"
 #include "evo/core/Randomizer.h"
 #include "evo/core/Registry.h"
+#include "evo/core/Services.h"
+#include "evo/engine/Batch.h"
+#include "evo/engine/Milestone.h"
 
 #include <pugixml.hpp>
 
@@ -18,28 +21,22 @@
 
 namespace evo {
 
-class Algorithm;
 class Crossover;
-class Genotype;
-class HallOfFame;
-class Migration;
 class Mutation;
-class Population;
-using AlgorithmP = std::shared_ptr<Algorithm>;
 using CrossoverP = std::shared_ptr<Crossover>;
-using GenotypeP = std::shared_ptr<Genotype>;
-using HallOfFameP = std::shared_ptr<HallOfFame>;
-using MigrationP = std::shared_ptr<Migration>;
 using MutationP = std::shared_ptr<Mutation>;
-using PopulationP = std::shared_ptr<Population>;
+
+class State;
+using StateP = std::shared_ptr<State>;
 
 // The engine instance of one evolutionary search: it owns every component and is the hub
 // through which components reach the registry, the logger, the random number source and
-// the evolution context. Components receive it as a StateP in their operations, so it must
+// the evolution context (Services). Components receive it in their operations, so it must
 // always be created under shared ownership (std::make_shared). It refers to itself only
 // weakly, so releasing the last outside owner destroys it; components it owns must not
-// keep a StateP either, or they keep it alive.
-class State : public std::enable_shared_from_this<State> {
+// keep a strong reference either, or they keep it alive. Its start-up and run loop are
+// here; milestones, batch runs and the parameter dump are classes of their own it calls.
+class State : public Services, public std::enable_shared_from_this<State> {
 public:
     // The engine's version, shown at every initialisation and written into dumps.
     static constexpr const char* Version = "1.4.1";
@@ -70,6 +67,10 @@ public:
     // Takes the population and the generation from the milestone read as parameter file.
     void loadMilestone();
 
+    // Initialises every component for a new run (a batch does so before each of its runs);
+    // a failure is written to standard error and leaves the state uninitialised.
+    bool initializeComponents();
+
     // Runs "batch.repeats" independent runs, each with its own log and milestone file, and
     // writes one line per run to the batch statistics file when one is set. True.
     bool runBatch();
@@ -84,25 +85,25 @@ public:
     // cannot be written.
     bool dumpParameters(const std::string& path, bool withComments);
 
-    RegistryP registry() const;
-    LoggerP logger() const;
-    RandomizerP randomizer() const;
+    RegistryP registry() const override;
+    LoggerP logger() const override;
+    RandomizerP randomizer() const override;
 
     // Replaces the random number source; tests script the draws with it.
     void setRandomizer(RandomizerP randomizer);
-    EvolutionContextP context() const;
-    PopulationP population() const;
+    EvolutionContextP context() const override;
+    PopulationP population() const override;
 
     // The population's hall of fame.
-    HallOfFameP hallOfFame() const;
+    HallOfFameP hallOfFame() const override;
     CrossoverP crossover() const;
     MutationP mutation() const;
 
     // The context's generation number.
-    std::uint32_t generation() const;
+    std::uint32_t generation() const override;
 
     // Seconds since the (resumed) start of the run, as the run loop last measured them.
-    std::uint32_t elapsedSeconds() const;
+    std::uint32_t elapsedSeconds() const override;
 
     // Records the seconds elapsed since the (resumed) start of the run.
     void recordElapsedSeconds(std::uint32_t seconds);
@@ -137,22 +138,25 @@ public:
     std::uint32_t activateGenotype(const GenotypeP& genotype);
 
     // The active genotypes, in index order: the templates every individual is built from.
-    const std::vector<GenotypeP>& genotypes() const;
+    const std::vector<GenotypeP>& genotypes() const override;
 
     // Asks the run to stop before its next generation.
-    void requestTermination();
+    void requestTermination() override;
 
     // A fitness of the type the evaluator makes, from evaluating the sample individual once;
     // later calls return the same object. Empty when there is no evaluator or it threw (the
     // failure is reported on standard error and the next call tries again).
-    FitnessP fitnessPrototype();
+    FitnessP fitnessPrototype() override;
+
+    // Evaluates `individual` with the active algorithm, so the evaluation is counted.
+    void evaluateIndividual(const IndividualP& individual) override;
 
     // Builds a new individual from the active genotypes and keeps it as the test individual.
     void buildTestIndividual();
 
     // The individual that readers of XML clone to get individuals of the right shape; empty
     // until buildTestIndividual.
-    IndividualP testIndividual() const;
+    IndividualP testIndividual() const override;
 
     // A shared reference from the ownership the state was created under; throws
     // std::bad_weak_ptr for a state that is not under shared ownership.
@@ -161,12 +165,10 @@ public:
 private:
     bool handleCommandLine();
     void declareParameters();
-    bool initializeComponents();
     void applyGenerationOperators();
     void measureTime();
     void logText(std::int32_t level, const std::string& text) const;
     void readOwnParameters();
-    void writeBatchStatistics(std::uint32_t run) const;
 
     RandomizerP randomSource;
     RegistryP parameters;
@@ -192,20 +194,8 @@ private:
     bool initialized = false;
     bool exitAfterCommandLine = false;
 
-    // Milestones and batch runs, from the state's own parameters.
-    bool saveMilestones = false;
-    bool loadMilestones = false;
-    bool batchMode = false;
-    bool singleMilestone = false;
-    bool writesBatchStatistics = false;
-    std::uint32_t repeats = 0;
-    std::uint32_t remaining = 0;
-    std::string batchStatisticsFile;
-    std::string batchLogFile;
-    std::string milestoneFile;
-    std::uint32_t milestoneInterval = 0;
-    std::uint32_t milestoneGeneration = 0;
-    std::uint32_t milestoneElapsedSeconds = 0;
+    Milestone milestone;
+    Batch batch;
 
     std::time_t startTime = 0;
     std::time_t currentTime = 0;

@@ -1,4 +1,4 @@
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 
 #include "evo/algorithms/Algorithm.h"
 #include "evo/core/RawRandom.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Forward.h"
 #include "evo/core/Randomizer.h"
 #include "evo/population/Individual.h"
 
@@ -9,29 +10,24 @@
 
 namespace evo {
 
-class State;
-using StateP = std::shared_ptr<State>;
-
 // The way algorithms choose individuals from a list. Every pick of an empty list is empty.
 class SelectionOperator {
 public:
     virtual ~SelectionOperator() = default;
 
     // Keeps what the operator needs from the state.
-    virtual bool initialize(StateP state) = 0;
+    virtual bool initialize(ServicesP state) = 0;
 
     // One individual of `pool`.
     virtual IndividualP pick(const std::vector<IndividualP>& pool) = 0;
 };
-
-using SelectionOperatorP = std::shared_ptr<SelectionOperator>;
 
 // ---- uniform
 
 // Any individual with equal chance.
 class SelRandomOp : public SelectionOperator {
 public:
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
     IndividualP pick(const std::vector<IndividualP>& pool) override;
 
 private:
@@ -43,14 +39,14 @@ private:
 // The best individual; of equally good ones the last.
 class SelBestOp : public SelectionOperator {
 public:
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
     IndividualP pick(const std::vector<IndividualP>& pool) override;
 };
 
 // The worst individual; of equally bad ones the first.
 class SelWorstOp : public SelectionOperator {
 public:
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
     IndividualP pick(const std::vector<IndividualP>& pool) override;
 };
 
@@ -61,7 +57,7 @@ public:
 class SelFitnessProportionalOp : public SelectionOperator {
 public:
     // Sets the pressure back to 10.
-    bool initialize(StateP state) override;
+    bool initialize(ServicesP state) override;
     IndividualP pick(const std::vector<IndividualP>& pool) override;
 
     // `count` individuals of `pool`, drawn with replacement.

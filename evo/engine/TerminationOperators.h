@@ -22,9 +22,9 @@ namespace evo {
 // Stops when more than the limit of generations passed since the hall of fame last changed.
 class TermStagnationOp : public Operator {
 public:
-    bool apply(StateP state) override;
-    bool initialize(StateP state) override;
-    void declareParameters(StateP state) override;
+    bool apply(ServicesP state) override;
+    bool initialize(ServicesP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     std::uint32_t limit = 0;
@@ -35,9 +35,9 @@ private:
 // Stops once the generation number reaches the limit.
 class TermMaxGenOp : public Operator {
 public:
-    bool apply(StateP state) override;
-    bool initialize(StateP state) override;
-    void declareParameters(StateP state) override;
+    bool apply(ServicesP state) override;
+    bool initialize(ServicesP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     std::uint32_t limit = 0;
@@ -46,9 +46,9 @@ private:
 // Stops once the limit lies within the population's range of fitness values.
 class TermFitnessValOp : public Operator {
 public:
-    bool apply(StateP state) override;
-    bool initialize(StateP state) override;
-    void declareParameters(StateP state) override;
+    bool apply(ServicesP state) override;
+    bool initialize(ServicesP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     double limit = 0.0;
@@ -57,9 +57,9 @@ private:
 // Stops once more seconds than the limit have elapsed.
 class TermMaxTimeOp : public Operator {
 public:
-    bool apply(StateP state) override;
-    bool initialize(StateP state) override;
-    void declareParameters(StateP state) override;
+    bool apply(ServicesP state) override;
+    bool initialize(ServicesP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     std::uint32_t limit = 0;
@@ -68,9 +68,9 @@ private:
 // Stops once the run has made the limit of evaluations.
 class TermMaxEvalOp : public Operator {
 public:
-    bool apply(StateP state) override;
-    bool initialize(StateP state) override;
-    void declareParameters(StateP state) override;
+    bool apply(ServicesP state) override;
+    bool initialize(ServicesP state) override;
+    void declareParameters(ServicesP state) override;
 
 private:
     std::uint32_t limit = 0;

@@ -1,4 +1,4 @@
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 
 #include "evo/algorithms/Elimination.h"
 #include "evo/algorithms/EvolutionStrategy.h"
@@ -6,27 +6,23 @@
 #include "evo/algorithms/RandomSearch.h"
 #include "evo/algorithms/RouletteWheel.h"
 #include "evo/algorithms/SteadyStateTournament.h"
-#include "evo/core/BatchFileName.h"
 #include "evo/core/ChildElements.h"
-#include "evo/core/FormatReal.h"
 #include "evo/core/InitError.h"
 #include "evo/core/InputFile.h"
 #include "evo/core/SimpleRandomizer.h"
-#include "evo/core/TerminationOperators.h"
 #include "evo/core/XmlFile.h"
 #include "evo/core/XmlText.h"
-#include "evo/genotype/Crossover.h"
+#include "evo/engine/ParameterDump.h"
+#include "evo/engine/TerminationOperators.h"
 #include "evo/genotype/Genotype.h"
-#include "evo/genotype/Mutation.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Individual.h"
-#include "evo/population/Deme.h"
 #include "evo/population/Migration.h"
 #include "evo/population/Population.h"
-#include "evo/population/StatCalc.h"
+#include "evo/variation/Crossover.h"
+#include "evo/variation/Mutation.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <utility>
@@ -70,33 +66,6 @@ bool named(pugi::xml_node element, const char* name)
 bool startsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// A comment that the writer puts between the markers "<!-- " and " -->".
-void appendComment(pugi::xml_node parent, const std::string& text)
-{
-    parent.append_child(pugi::node_comment).set_value((" " + text + " ").c_str());
-}
-
-// Moves the entries of `work` whose key begins with `name` into `target`, their keys
-// shortened by the name and its full stop.
-void moveEntries(pugi::xml_node work, const std::string& name, pugi::xml_node target, bool withComments)
-{
-    for (pugi::xml_node entry = work.first_child(); entry;) {
-        const pugi::xml_node next = entry.next_sibling();
-        const std::string key = entry.attribute("key").value();
-        if (startsWith(key, name)) {
-            pugi::xml_node moved = target.append_move(entry);
-            moved.attribute("key").set_value(key.substr(std::min(key.size(), name.size() + 1)).c_str());
-            if (withComments) {
-                const std::string description = moved.attribute("desc").value();
-                moved.remove_attribute("desc");
-                if (!description.empty())
-                    appendComment(target, description);
-            }
-        }
-        entry = next;
-    }
 }
 
 }  // namespace
@@ -143,11 +112,11 @@ bool State::initialize(int argumentCount, char** arguments)
 
     initialized = true;
     // NOTE: a batch initialises the components before each of its runs.
-    if (batchMode)
+    if (batch.active())
         return true;
     if (!initializeComponents())
         return false;
-    if (loadMilestones) {
+    if (milestone.resuming()) {
         try {
             loadMilestone();
         } catch (const InitError& failure) {
@@ -195,20 +164,8 @@ bool State::handleCommandLine()
 void State::declareParameters()
 {
     const StateP self = sharedSelf();
-    parameters->declare("milestone.interval", std::uint32_t{0}, ParamKind::UnsignedInt,
-                        "milestone saving interval in generations; 0: save only at the end (default: 0)");
-    parameters->declare("milestone.filename", std::string("milestone.txt"), ParamKind::Text,
-                        "milestone file (if stated) stores all the population (default: none)");
-    parameters->declare("batch.repeats", std::uint32_t{0}, ParamKind::UnsignedInt,
-                        "number of independent runs to perform (default: 1)");
-    parameters->declare("batch.singlemilestone", std::uint32_t{0}, ParamKind::UnsignedInt,
-                        "use only one milestone file for all the batch runs (1) or one for each run (0) (default: 0)");
-    parameters->declare("batch.statsfile", std::string(), ParamKind::Text,
-                        "output batch end of run stats in a single file (default: none)");
-    parameters->declare("milestone.generation_", std::uint32_t{0}, ParamKind::UnsignedInt, "");
-    parameters->declare("milestone.elapsedtime_", std::uint32_t{0}, ParamKind::UnsignedInt, "");
-    parameters->declare("batch.remaining_", std::uint32_t{0}, ParamKind::UnsignedInt, "");
-    parameters->declare("batch.logfile_", std::string(), ParamKind::Text, "");
+    Milestone::declareParameters(*parameters);
+    Batch::declareParameters(*parameters);
     logText(4, "Registering parameters: algorithms, operators");
     for (const auto& [name, algorithm] : algorithms)
         algorithm->declareParameters(self);
@@ -230,18 +187,8 @@ void State::declareParameters()
 void State::readOwnParameters()
 {
     logText(4, "Rading parameters from the Registry");
-    saveMilestones = parameters->isOverridden("milestone.filename");
-    milestoneInterval = parameters->read<std::uint32_t>("milestone.interval");
-    milestoneFile = parameters->read<std::string>("milestone.filename");
-    loadMilestones = parameters->isOverridden("milestone.generation_");
-    milestoneGeneration = parameters->read<std::uint32_t>("milestone.generation_");
-    milestoneElapsedSeconds = parameters->read<std::uint32_t>("milestone.elapsedtime_");
-    repeats = parameters->read<std::uint32_t>("batch.repeats");
-    remaining = parameters->read<std::uint32_t>("batch.remaining_");
-    batchStatisticsFile = parameters->read<std::string>("batch.statsfile");
-    batchLogFile = parameters->read<std::string>("batch.logfile_");
-    singleMilestone = parameters->read<std::uint32_t>("batch.singlemilestone") % 2 == 1;
-    batchMode = parameters->isOverridden("batch.repeats") && repeats > 1;
+    milestone.readParameters(*parameters);
+    batch.readParameters(*parameters);
 }
 
 bool State::readParameterFile(const std::string& path)
@@ -316,11 +263,6 @@ bool State::readParameterFile(const std::string& path)
 
 bool State::dumpParameters(const std::string& path, bool withComments)
 {
-    pugi::xml_document document;
-    pugi::xml_node root = document.append_child("EVO");
-    root.append_attribute("version") = Version;
-    appendComment(root, "EVO parameter dump - list of all parameters");
-
     declareParameters();
     const StateP self = sharedSelf();
     for (const auto& [name, kind] : genotypeKinds) {
@@ -336,36 +278,19 @@ bool State::dumpParameters(const std::string& path, bool withComments)
         }
     }
 
-    // NOTE: the work element stands last from the start, because without comments it is
-    // itself the dump's "Registry" element.
-    pugi::xml_node work = root.append_child("Registry");
-    parameters->dumpAll(work);
-    pugi::xml_node algorithmElement = root.insert_child_before("Algorithm", work);
+    std::vector<std::string> algorithmNames;
     for (const auto& [name, algorithm] : algorithms)
-        moveEntries(work, name, algorithmElement.append_child(name.c_str()), withComments);
-    pugi::xml_node genotypeElement = root.insert_child_before("Genotype", work);
+        algorithmNames.push_back(name);
+    std::vector<std::string> genotypeNames;
     for (const auto& [name, kind] : genotypeKinds)
-        moveEntries(work, name, genotypeElement.append_child(name.c_str()), withComments);
-
-    if (withComments) {
-        pugi::xml_node registryElement = root.insert_child_before("Registry", work);
-        for (pugi::xml_node entry : work.children()) {
-            const std::string description = entry.attribute("desc").value();
-            pugi::xml_node copy = registryElement.append_copy(entry);
-            copy.remove_attribute("desc");
-            if (!description.empty())
-                appendComment(registryElement, description);
-        }
-        root.remove_child(work);
-    }
-    return saveXml(document, path);
+        genotypeNames.push_back(name);
+    return ParameterDump(*parameters, algorithmNames, genotypeNames).write(path, Version, withComments);
 }
 
-// Initialises every component for a run; on failure reports it and leaves the state
-// uninitialised.
 bool State::initializeComponents()
 {
     const StateP self = sharedSelf();
+    initialized = true;
     try {
         evolutionContext->terminate = false;
         evolutionContext->generation = 0;
@@ -434,7 +359,7 @@ bool State::run()
         std::cerr << "Error: Initialization failed!" << std::endl;
         return false;
     }
-    if (batchMode) {
+    if (batch.active()) {
         logText(5, "Batch mode detected: running batch");
         runBatch();
         return true;
@@ -447,7 +372,7 @@ bool State::run()
         logText(3, std::string("Start time: ") + ctime_r(&startTime, text));
     }
     // A resumed run goes on counting from the time it had reached.
-    startTime -= milestoneElapsedSeconds;
+    startTime -= milestone.resumedSeconds();
 
     logText(2, "Evaluating initial population...");
     activeAlgorithm->evaluatePopulation(self);
@@ -463,7 +388,7 @@ bool State::run()
         enginePopulation->refreshStatistics();
         applyGenerationOperators();
         engineLogger->flush(evolutionContext->terminate);
-        if (saveMilestones && milestoneInterval > 0 && evolutionContext->generation % milestoneInterval == 0)
+        if (milestone.dueAfter(evolutionContext->generation))
             saveMilestone();
         migration->apply(self);
     }
@@ -475,7 +400,7 @@ bool State::run()
         logText(1, "\nBest of run: \n" + xmlText(element));
     }
     engineLogger->flush(true);
-    if (saveMilestones)
+    if (milestone.saving())
         saveMilestone();
     engineLogger->closeFile();
     return true;
@@ -483,113 +408,25 @@ bool State::run()
 
 void State::saveMilestone()
 {
-    parameters->modify("milestone.generation_", evolutionContext->generation);
-    parameters->modify("milestone.elapsedtime_", secondsElapsed);
-    parameters->modify("batch.remaining_", remaining);
+    Milestone::Mark mark;
+    mark.generation = evolutionContext->generation;
+    mark.elapsedSeconds = secondsElapsed;
+    mark.remaining = batch.remaining();
     if (parameters->isOverridden("log.filename"))
-        parameters->modify("batch.logfile_", batchLogFile);
-
-    pugi::xml_document document;
-    pugi::xml_node root = document.append_child("EVO");
-    char savedAt[64] = {};
-    root.append_attribute("milestone") = ctime_r(&currentTime, savedAt);
-    const pugi::xml_node source = parameterDocument.document_element();
-    if (const pugi::xml_node algorithm = source.child("Algorithm"))
-        root.append_copy(algorithm);
-    if (const pugi::xml_node genotype = source.child("Genotype"))
-        root.append_copy(genotype);
-    pugi::xml_node registryElement = root.append_child("Registry");
-    parameters->dumpModified(registryElement);
-    // An entry without text cannot be read back, so an empty value is left out.
-    for (pugi::xml_node entry = registryElement.first_child(); entry;) {
-        const pugi::xml_node next = entry.next_sibling();
-        if (std::string(entry.text().get()).empty())
-            registryElement.remove_child(entry);
-        entry = next;
-    }
-    enginePopulation->toXml(root.append_child(pugi::node_element));
-    saveXml(document, milestoneFile);
+        mark.batchLogFile = batch.logFile();
+    mark.measuredAt = currentTime;
+    milestone.save(*parameters, parameterDocument.document_element(), *enginePopulation, mark);
 }
 
 void State::loadMilestone()
 {
     logText(4, "Loading population and evolutionary context from milestone...");
-    enginePopulation->fromXml(parameterDocument.document_element().child("Population"));
-    // The operators and the evaluator would run out of bounds on a genotype a damaged
-    // milestone gave, so the milestone is refused instead.
-    const auto consistent = [](const IndividualP& individual) {
-        return !individual || std::all_of(individual->genotypes.begin(), individual->genotypes.end(),
-                                           [](const GenotypeP& genotype) { return genotype->isConsistent(); });
-    };
-    std::vector<IndividualP> read = enginePopulation->hallOfFame()->best();
-    for (const DemeP& deme : enginePopulation->demes()) {
-        read.insert(read.end(), deme->begin(), deme->end());
-        const std::vector<IndividualP> fame = deme->hallOfFame()->best();
-        read.insert(read.end(), fame.begin(), fame.end());
-    }
-    if (!std::all_of(read.begin(), read.end(), consistent))
-        throw InitError("Error: the milestone holds an individual whose genotype its operators cannot use!");
-    evolutionContext->generation = milestoneGeneration;
+    milestone.load(parameterDocument.document_element(), *enginePopulation, *evolutionContext);
 }
 
 bool State::runBatch()
 {
-    batchMode = false;
-    const bool logsToFile = parameters->isOverridden("log.filename");
-    if (!loadMilestones)
-        remaining = repeats;
-    // A resumed batch keeps its run counter, log name and statistics file; its next run
-    // starts afresh, so no elapsed time carries over.
-    milestoneElapsedSeconds = 0;
-    std::string logName = parameters->read<std::string>("log.filename");
-    if (loadMilestones)
-        logName = batchLogFile;
-    else
-        batchLogFile = logName;
-    const std::string milestoneName = parameters->read<std::string>("milestone.filename");
-
-    writesBatchStatistics = false;
-    if (parameters->isOverridden("batch.statsfile")) {
-        std::ofstream statistics(batchStatisticsFile, loadMilestones ? std::ios::app : std::ios::trunc);
-        if (!statistics) {
-            if (engineLogger->accepts(1))
-                engineLogger->log(1, "Error: can't open batch statsfile (" + batchStatisticsFile + ")!");
-            return true;
-        }
-        if (!loadMilestones)
-            statistics << "runId\tfit_min\tfit_max\tfit_avg\tfit_std\t#evals\ttime\tgen\n";
-        writesBatchStatistics = true;
-    }
-
-    for (std::uint32_t run = repeats - remaining + 1; run <= repeats; ++run) {
-        if (logsToFile)
-            parameters->modify("log.filename", batchFileName(logName, run, repeats));
-        if (!singleMilestone)
-            milestoneFile = batchFileName(milestoneName, run, repeats);
-        --remaining;
-        initialized = true;
-        if (!initializeComponents())
-            break;
-        if (engineLogger->accepts(1))
-            engineLogger->log(1, "Running in batch mode: run " + std::to_string(run) + "/" + std::to_string(repeats));
-        State::run();
-        if (writesBatchStatistics)
-            writeBatchStatistics(run);
-    }
-    if (initialized)
-        std::cout << "Batch mode end (" << repeats << " runs concluded)." << std::endl;
-    return true;
-}
-
-// Appends run `run`'s line to the batch statistics file.
-void State::writeBatchStatistics(std::uint32_t run) const
-{
-    const StatCalc::Snapshot record = enginePopulation->statistics()->snapshot();
-    std::ofstream statistics(batchStatisticsFile, std::ios::app);
-    statistics << run << '\t' << formatReal(record[7]) << '\t' << formatReal(record[8]) << '\t'
-               << formatReal(record[2]) << '\t' << formatReal(record[3]) << '\t'
-               << static_cast<std::uint32_t>(record[6]) << '\t' << static_cast<std::uint32_t>(record[5]) << '\t'
-               << evolutionContext->generation << '\n';
+    return batch.run(*this, milestone);
 }
 
 // The user operators, then every termination operator, even after one asked to stop.
@@ -773,6 +610,11 @@ FitnessP State::fitnessPrototype()
         }
     }
     return prototype;
+}
+
+void State::evaluateIndividual(const IndividualP& individual)
+{
+    activeAlgorithm->evaluateIndividual(individual);
 }
 
 void State::buildTestIndividual()

@@ -1,6 +1,6 @@
-#include "evo/core/TerminationOperators.h"
+#include "evo/engine/TerminationOperators.h"
 
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/StatCalc.h"
 #include "tests/support/CapturedStream.h"

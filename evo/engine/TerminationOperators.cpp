@@ -1,7 +1,7 @@
-#include "evo/core/TerminationOperators.h"
+#include "evo/engine/TerminationOperators.h"
 
 #include "evo/core/FormatReal.h"
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
@@ -14,7 +14,7 @@ namespace evo {
 namespace {
 
 // Ends the run: the stop request first, then the reason.
-void terminate(const StateP& state, const std::string& reason)
+void terminate(const ServicesP& state, const std::string& reason)
 {
     state->requestTermination();
     const LoggerP logger = state->logger();
@@ -26,13 +26,13 @@ void terminate(const StateP& state, const std::string& reason)
 
 // ---- stagnation
 
-void TermStagnationOp::declareParameters(StateP state)
+void TermStagnationOp::declareParameters(ServicesP state)
 {
     state->registry()->declare("term.stagnation", std::uint32_t{50}, ParamKind::UnsignedInt,
                                "max number of consecutive generations without improvement (default: 5000 / pop_size)");
 }
 
-bool TermStagnationOp::initialize(StateP state)
+bool TermStagnationOp::initialize(ServicesP state)
 {
     const RegistryP registry = state->registry();
     limit = registry->read<std::uint32_t>("term.stagnation");
@@ -46,7 +46,7 @@ bool TermStagnationOp::initialize(StateP state)
     return registry->isOverridden("term.stagnation");
 }
 
-bool TermStagnationOp::apply(StateP state)
+bool TermStagnationOp::apply(ServicesP state)
 {
     const std::uint32_t stagnant = state->generation() - state->hallOfFame()->lastChangeGeneration();
     if (stagnant > limit)
@@ -57,31 +57,31 @@ bool TermStagnationOp::apply(StateP state)
 
 // ---- counts and values
 
-void TermMaxGenOp::declareParameters(StateP state)
+void TermMaxGenOp::declareParameters(ServicesP state)
 {
     state->registry()->declare("term.maxgen", std::uint32_t{0}, ParamKind::UnsignedInt,
                                "max number of generations (default: none)");
 }
 
-bool TermMaxGenOp::initialize(StateP state)
+bool TermMaxGenOp::initialize(ServicesP state)
 {
     limit = state->registry()->read<std::uint32_t>("term.maxgen");
     return state->registry()->isOverridden("term.maxgen");
 }
 
-bool TermMaxGenOp::apply(StateP state)
+bool TermMaxGenOp::apply(ServicesP state)
 {
     if (state->generation() >= limit)
         terminate(state, "Termination: max generation reached (" + std::to_string(limit) + ")");
     return true;
 }
 
-void TermFitnessValOp::declareParameters(StateP state)
+void TermFitnessValOp::declareParameters(ServicesP state)
 {
     state->registry()->declare("term.fitnessval", 0.0, ParamKind::Double, "fitness value for termination (default: none)");
 }
 
-bool TermFitnessValOp::initialize(StateP state)
+bool TermFitnessValOp::initialize(ServicesP state)
 {
     if (!state->registry()->isOverridden("term.fitnessval"))
         return false;
@@ -89,7 +89,7 @@ bool TermFitnessValOp::initialize(StateP state)
     return true;
 }
 
-bool TermFitnessValOp::apply(StateP state)
+bool TermFitnessValOp::apply(ServicesP state)
 {
     const StatCalcP statistics = state->population()->statistics();
     if (statistics->minimum() <= limit && limit <= statistics->maximum())
@@ -97,13 +97,13 @@ bool TermFitnessValOp::apply(StateP state)
     return true;
 }
 
-void TermMaxTimeOp::declareParameters(StateP state)
+void TermMaxTimeOp::declareParameters(ServicesP state)
 {
     state->registry()->declare("term.maxtime", std::uint32_t{0}, ParamKind::UnsignedInt,
                                "max number of seconds to run (default: none)");
 }
 
-bool TermMaxTimeOp::initialize(StateP state)
+bool TermMaxTimeOp::initialize(ServicesP state)
 {
     if (!state->registry()->isOverridden("term.maxtime"))
         return false;
@@ -111,26 +111,26 @@ bool TermMaxTimeOp::initialize(StateP state)
     return true;
 }
 
-bool TermMaxTimeOp::apply(StateP state)
+bool TermMaxTimeOp::apply(ServicesP state)
 {
     if (state->elapsedSeconds() > limit)
         terminate(state, "Termination: designated time elapsed. (" + std::to_string(limit) + " seconds)");
     return true;
 }
 
-void TermMaxEvalOp::declareParameters(StateP state)
+void TermMaxEvalOp::declareParameters(ServicesP state)
 {
     state->registry()->declare("term.eval", std::uint32_t{0}, ParamKind::UnsignedInt,
                                "max number of fitness evaluations (default: none)");
 }
 
-bool TermMaxEvalOp::initialize(StateP state)
+bool TermMaxEvalOp::initialize(ServicesP state)
 {
     limit = state->registry()->read<std::uint32_t>("term.eval");
     return state->registry()->isOverridden("term.eval");
 }
 
-bool TermMaxEvalOp::apply(StateP state)
+bool TermMaxEvalOp::apply(ServicesP state)
 {
     if (state->population()->statistics()->evaluations() >= limit)
         terminate(state, "Termination: max evaluations reached (" + std::to_string(limit) + ")");

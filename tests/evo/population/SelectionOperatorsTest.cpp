@@ -1,6 +1,6 @@
-#include "evo/algorithms/SelectionOperators.h"
+#include "evo/population/SelectionOperators.h"
 
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 #include "evo/population/FitnessMax.h"
 #include "tests/support/ScriptedRandomizer.h"
 

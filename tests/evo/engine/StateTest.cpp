@@ -1,4 +1,4 @@
-#include "evo/core/State.h"
+#include "evo/engine/State.h"
 
 #include "evo/core/SimpleRandomizer.h"
 #include "evo/population/FitnessMax.h"

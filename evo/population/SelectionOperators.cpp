@@ -1,6 +1,6 @@
-#include "evo/algorithms/SelectionOperators.h"
+#include "evo/population/SelectionOperators.h"
 
-#include "evo/core/State.h"
+#include "evo/core/Services.h"
 
 #include <cmath>
 
@@ -37,7 +37,7 @@ std::size_t worstIndex(const std::vector<IndividualP>& pool)
 
 // ---- uniform
 
-bool SelRandomOp::initialize(StateP state)
+bool SelRandomOp::initialize(ServicesP state)
 {
     random = state->randomizer();
     return true;
@@ -52,7 +52,7 @@ IndividualP SelRandomOp::pick(const std::vector<IndividualP>& pool)
 
 // ---- by rank
 
-bool SelBestOp::initialize(StateP)
+bool SelBestOp::initialize(ServicesP)
 {
     return true;
 }
@@ -62,7 +62,7 @@ IndividualP SelBestOp::pick(const std::vector<IndividualP>& pool)
     return pool.empty() ? nullptr : pool[bestIndex(pool)];
 }
 
-bool SelWorstOp::initialize(StateP)
+bool SelWorstOp::initialize(ServicesP)
 {
     return true;
 }
@@ -74,7 +74,7 @@ IndividualP SelWorstOp::pick(const std::vector<IndividualP>& pool)
 
 // ---- by fitness
 
-bool SelFitnessProportionalOp::initialize(StateP state)
+bool SelFitnessProportionalOp::initialize(ServicesP state)
 {
     random = state->randomizer();
     selectionPressure = 10.0;

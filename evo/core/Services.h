@@ -1,0 +1,57 @@
+#pragma once
+
+#include "evo/core/EvolutionContext.h"
+#include "evo/core/Forward.h"
+#include "evo/core/Logger.h"
+#include "evo/core/Randomizer.h"
+#include "evo/core/Registry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace evo {
+
+// What a component reaches through the engine state that owns it: the registry, the
+// logger, the random number source, the evolution context, the population and the few
+// services of a run. The engine state implements it; components receive it in their
+// operations and never see the engine itself, so every folder below the engine stays
+// apart from the orchestration above it.
+class Services {
+public:
+    virtual ~Services() = default;
+
+    virtual RegistryP registry() const = 0;
+    virtual LoggerP logger() const = 0;
+    virtual RandomizerP randomizer() const = 0;
+    virtual EvolutionContextP context() const = 0;
+    virtual PopulationP population() const = 0;
+
+    // The population's hall of fame.
+    virtual HallOfFameP hallOfFame() const = 0;
+
+    // The context's generation number.
+    virtual std::uint32_t generation() const = 0;
+
+    // Seconds since the (resumed) start of the run, as the run loop last measured them.
+    virtual std::uint32_t elapsedSeconds() const = 0;
+
+    // Asks the run to stop before its next generation.
+    virtual void requestTermination() = 0;
+
+    // The active genotypes, in index order: the templates every individual is built from.
+    virtual const std::vector<GenotypeP>& genotypes() const = 0;
+
+    // The individual that readers of XML clone to get individuals of the right shape; empty
+    // until the components are initialised.
+    virtual IndividualP testIndividual() const = 0;
+
+    // A fitness of the type the evaluator makes, from evaluating the sample individual once;
+    // later calls return the same object. Empty when there is no evaluator or it threw.
+    virtual FitnessP fitnessPrototype() = 0;
+
+    // Gives `individual` a new fitness as the running algorithm evaluates, counted in the
+    // statistics. Passes on what the evaluator throws.
+    virtual void evaluateIndividual(const IndividualP& individual) = 0;
+};
+
+}  // namespace evo
