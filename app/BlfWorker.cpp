@@ -31,8 +31,8 @@ const char* const InitialisationFailed = "Došlo je do pogreške pri inicijaliza
 
 }  // namespace
 
-BlfWorker::BlfWorker(std::int32_t runCount, std::string fileName)
-    : runCount(runCount), fileName(std::move(fileName))
+BlfWorker::BlfWorker(std::int32_t runs, std::string problemFileName)
+    : runCount(runs), fileName(std::move(problemFileName))
 {
 }
 

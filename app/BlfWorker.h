@@ -22,8 +22,8 @@ class BlfWorker : public QObject {
     Q_OBJECT
 
 public:
-    // A batch of `runCount` runs (none unless positive) for the problem file named `fileName`.
-    BlfWorker(std::int32_t runCount, std::string fileName);
+    // A batch of `runs` runs (none unless positive) for the problem file named `problemFileName`.
+    BlfWorker(std::int32_t runs, std::string problemFileName);
 
 public slots:
     // Passes on the generation number of the run under way.

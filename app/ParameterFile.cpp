@@ -68,10 +68,10 @@ bool isEntryFor(pugi::xml_node element, const std::string& key)
 
 }  // namespace
 
-ParameterFile::ParameterFile(std::string path)
-    : path(std::move(path)), document(std::make_unique<pugi::xml_document>())
+ParameterFile::ParameterFile(std::string filePath)
+    : path(std::move(filePath)), document(std::make_unique<pugi::xml_document>())
 {
-    std::ifstream in(this->path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         throw parsingError(this->path, "File was not found", {}, false);
     std::ostringstream content;

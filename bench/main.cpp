@@ -16,8 +16,8 @@ namespace {
 // placement at each size, and the share of an engine run that goes into laying out.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter(std::vector<PlacementSubject> subjects, EngineRun engineRun)
-        : ConsoleReporter(OO_Tabular), subjects(std::move(subjects)), engineRun(std::move(engineRun))
+    RatioReporter(std::vector<PlacementSubject> placementSubjects, EngineRun run)
+        : ConsoleReporter(OO_Tabular), subjects(std::move(placementSubjects)), engineRun(std::move(run))
     {
     }
 

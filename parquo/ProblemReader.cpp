@@ -21,7 +21,7 @@ constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 // Lines are numbered from 1 in messages.
 class TextCursor {
 public:
-    TextCursor(std::istream& in, std::string fileName) : fileName(std::move(fileName))
+    TextCursor(std::istream& in, std::string name) : fileName(std::move(name))
     {
         std::string text;
         while (std::getline(in, text)) {

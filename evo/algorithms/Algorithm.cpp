@@ -38,15 +38,15 @@ bool Algorithm::evaluatePopulation(ServicesP state)
 
 void Algorithm::evaluateIndividual(const IndividualP& individual)
 {
-    const ServicesP owner = state.lock();
-    owner->context()->evaluated = individual;
-    const LoggerP logger = owner->logger();
+    const ServicesP state = owner.lock();
+    state->context()->evaluated = individual;
+    const LoggerP logger = state->logger();
     if (logger->accepts(5))
         logger->log(5, "Evaluating individual: " + individual->toText());
     individual->fitness = evaluator->evaluate(individual);
     if (logger->accepts(5))
         logger->log(5, "New fitness: " + individual->fitness->toText());
-    (*owner->population())[0]->statistics()->countEvaluations(1);
+    (*state->population())[0]->statistics()->countEvaluations(1);
 }
 
 bool Algorithm::combine(const IndividualP& parent1, const IndividualP& parent2, const IndividualP& child)

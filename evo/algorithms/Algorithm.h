@@ -73,7 +73,7 @@ public:
     MutationP mutation;
     EvaluateOpP evaluator;
     // NOTE: weak, because the state owns its algorithms.
-    std::weak_ptr<Services> state;
+    std::weak_ptr<Services> owner;
 
 protected:
     explicit Algorithm(std::string name) : algorithmName(std::move(name)) {}

@@ -47,9 +47,9 @@ void moveEntries(pugi::xml_node work, const std::string& name, pugi::xml_node ta
 
 }  // namespace
 
-ParameterDump::ParameterDump(const Registry& registry, std::vector<std::string> algorithms,
+ParameterDump::ParameterDump(const Registry& parameters, std::vector<std::string> algorithms,
                              std::vector<std::string> genotypeKinds)
-    : registry(registry), algorithmNames(std::move(algorithms)), genotypeNames(std::move(genotypeKinds))
+    : registry(parameters), algorithmNames(std::move(algorithms)), genotypeNames(std::move(genotypeKinds))
 {
 }
 

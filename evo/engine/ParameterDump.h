@@ -14,9 +14,9 @@ namespace evo {
 // as a comment, or stays the entry's "desc" attribute without comments.
 class ParameterDump {
 public:
-    // A dump of the parameters declared in `registry`, grouped by the names of
+    // A dump of the parameters declared in `parameters`, grouped by the names of
     // `algorithms` and `genotypeKinds`.
-    ParameterDump(const Registry& registry, std::vector<std::string> algorithms,
+    ParameterDump(const Registry& parameters, std::vector<std::string> algorithms,
                   std::vector<std::string> genotypeKinds);
 
     // Writes the dump to `path`, with the engine's `version` on the root. False when the

@@ -308,7 +308,7 @@ bool State::initializeComponents()
         activeAlgorithm->evaluator = evaluateOp;
         activeAlgorithm->crossover = crossoverDispatch;
         activeAlgorithm->mutation = mutationDispatch;
-        activeAlgorithm->state = self;
+        activeAlgorithm->owner = self;
         activeAlgorithm->initialize(self);
         enginePopulation->build(self);
 

@@ -23,7 +23,7 @@ public:
     virtual ~CrossoverOp() = default;
 
     // NOTE: weak, because the state owns its operators through the crossover dispatcher.
-    std::weak_ptr<Services> state;
+    std::weak_ptr<Services> owner;
     double probability = 0.0;
     // The active genotype that made the operator; its parameters are declared through it.
     GenotypeP genotype;

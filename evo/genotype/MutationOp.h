@@ -22,7 +22,7 @@ public:
     virtual ~MutationOp() = default;
 
     // NOTE: weak, because the state owns its operators through the mutation dispatcher.
-    std::weak_ptr<Services> state;
+    std::weak_ptr<Services> owner;
     double probability = 0.0;
     // The active genotype that made the operator; its parameters are declared through it.
     GenotypeP genotype;

@@ -23,7 +23,7 @@ void clearMarks(std::vector<char>& marks, std::size_t n)
 
 // ---- the frame every permutation crossover shares
 
-PermutationCrossover::PermutationCrossover(std::string key) : key(std::move(key)) {}
+PermutationCrossover::PermutationCrossover(std::string parameterKey) : key(std::move(parameterKey)) {}
 
 void PermutationCrossover::declareParameters(ServicesP state)
 {
@@ -41,8 +41,8 @@ bool PermutationCrossover::breed(const GenotypeP& parent1, const GenotypeP& pare
     const auto& first = static_cast<const Permutation&>(*parent1);
     const auto& second = static_cast<const Permutation&>(*parent2);
     auto& offspring = static_cast<Permutation&>(*child);
-    const ServicesP owner = state.lock();
-    mate(first.indices, second.indices, offspring.indices, *owner->randomizer());
+    const ServicesP state = owner.lock();
+    mate(first.indices, second.indices, offspring.indices, *state->randomizer());
     return true;
 }
 
@@ -400,14 +400,14 @@ bool PermutationCrsSPX::breed(const GenotypeP& parent1, const GenotypeP& parent2
     const GenotypeP second = first->clone();
     static_cast<Permutation&>(*second).indices = secondCandidate;
 
-    const ServicesP owner = state.lock();
-    const IndividualP individual = owner->context()->child;
+    const ServicesP state = owner.lock();
+    const IndividualP individual = state->context()->child;
     const std::uint32_t k = first->index();
-    owner->evaluateIndividual(individual);
+    state->evaluateIndividual(individual);
     const FitnessP firstFitness = individual->fitness;
     individual->genotypes[k] = second;
     firstFitness->markStale();
-    owner->evaluateIndividual(individual);
+    state->evaluateIndividual(individual);
     if (firstFitness->outranks(*individual->fitness)) {
         individual->genotypes[k] = first;
         individual->fitness = firstFitness;

@@ -8,7 +8,7 @@
 namespace evo {
 namespace Permutation {
 
-PermutationMutation::PermutationMutation(std::string key) : key(std::move(key)) {}
+PermutationMutation::PermutationMutation(std::string parameterKey) : key(std::move(parameterKey)) {}
 
 void PermutationMutation::declareParameters(ServicesP state)
 {
@@ -21,10 +21,10 @@ bool PermutationMutation::initialize(ServicesP state)
     return true;
 }
 
-bool PermutationMutation::perturb(const GenotypeP& genotype)
+bool PermutationMutation::perturb(const GenotypeP& changed)
 {
-    const ServicesP owner = state.lock();
-    change(static_cast<Permutation&>(*genotype).indices, *owner->randomizer());
+    const ServicesP state = owner.lock();
+    change(static_cast<Permutation&>(*changed).indices, *state->randomizer());
     return true;
 }
 

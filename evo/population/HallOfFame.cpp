@@ -47,7 +47,7 @@ bool HallOfFame::apply(ServicesP state)
 
 bool HallOfFame::initialize(ServicesP state)
 {
-    this->state = state;
+    owner = state;
     entries.assign(entries.size(), nullptr);
     generations.assign(generations.size(), 0);
     empty = true;
@@ -69,8 +69,8 @@ bool HallOfFame::offer(const std::vector<IndividualP>& individuals)
 {
     assert(!individuals.empty());
     const IndividualP& candidate = bestOf(individuals);
-    const ServicesP owner = state.lock();
-    const std::uint32_t generation = owner ? owner->generation() : 0;
+    const ServicesP state = owner.lock();
+    const std::uint32_t generation = state ? state->generation() : 0;
     for (std::size_t slot = 0; slot < entries.size(); ++slot) {
         // An empty slot takes the candidate whatever the rest of the hall holds.
         if (entries[slot] && !candidate->fitness->outranks(*entries[slot]->fitness))
@@ -123,13 +123,13 @@ void HallOfFame::fromXml(pugi::xml_node element)
     generations.assign(size, 0);
     empty = false;
     lastChange = 0;
-    const ServicesP owner = state.lock();
-    assert(owner && owner->testIndividual());
+    const ServicesP state = owner.lock();
+    assert(state && state->testIndividual());
     const ChildElements children(element);
     for (std::size_t slot = 0; slot < size; ++slot) {
         const pugi::xml_node child = children[slot];
         generations[slot] = readUnsigned(child.attribute("gen"));
-        entries[slot] = owner->testIndividual()->clone();
+        entries[slot] = state->testIndividual()->clone();
         entries[slot]->fromXml(child);
         lastChange = std::max(lastChange, generations[slot]);
     }

@@ -62,7 +62,7 @@ public:
 private:
     bool empty = true;
     // NOTE: weak, because the state owns the population that owns every hall of fame.
-    std::weak_ptr<Services> state;
+    std::weak_ptr<Services> owner;
     std::uint32_t lastChange = 0;
     std::vector<IndividualP> entries;
     std::vector<std::uint32_t> generations;

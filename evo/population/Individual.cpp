@@ -12,7 +12,7 @@ Individual::Individual(const ServicesP& state)
 
 bool Individual::build(const ServicesP& state)
 {
-    this->state = state;
+    owner = state;
     genotypes.clear();
     for (const GenotypeP& active : state->genotypes()) {
         GenotypeP own = active->clone();
@@ -27,7 +27,7 @@ bool Individual::build(const ServicesP& state)
 IndividualP Individual::clone() const
 {
     auto copy = std::make_shared<Individual>();
-    copy->state = state;
+    copy->owner = owner;
     if (fitness)
         copy->fitness = fitness->clone();
     copy->genotypes.reserve(genotypes.size());
@@ -53,8 +53,8 @@ void Individual::toXml(pugi::xml_node element) const
 void Individual::fromXml(pugi::xml_node element)
 {
     if (!fitness) {
-        const ServicesP owner = state.lock();
-        if (const FitnessP prototype = owner ? owner->fitnessPrototype() : nullptr)
+        const ServicesP state = owner.lock();
+        if (const FitnessP prototype = state ? state->fitnessPrototype() : nullptr)
             fitness = prototype->clone();
     }
     std::vector<pugi::xml_node> children;

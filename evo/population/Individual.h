@@ -48,7 +48,7 @@ public:
 
     std::vector<GenotypeP> genotypes;
     // NOTE: weak, because the state owns the population that holds its individuals.
-    std::weak_ptr<Services> state;
+    std::weak_ptr<Services> owner;
     FitnessP fitness;
     // The individual's index in the deme that holds it.
     std::uint32_t position = 0;

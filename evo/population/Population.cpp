@@ -24,7 +24,7 @@ void Population::declareParameters(const ServicesP& state)
 
 bool Population::build(const ServicesP& state)
 {
-    this->state = state;
+    owner = state;
     demeList.clear();
     fame = std::make_shared<HallOfFame>();
     fame->initialize(state);
@@ -59,9 +59,9 @@ bool Population::build(const ServicesP& state)
 
 void Population::refreshStatistics()
 {
-    const ServicesP owner = state.lock();
-    assert(owner && !demeList.empty());
-    const LoggerP logger = owner->logger();
+    const ServicesP state = owner.lock();
+    assert(state && !demeList.empty());
+    const LoggerP logger = state->logger();
 
     if (logger->accepts(4))
         logger->log(4, "Population: updating HoF and statistics of all demes");

@@ -71,7 +71,7 @@ private:
     std::uint32_t demeCount = DefaultDemeCount;
     std::uint32_t demeSize = DefaultDemeSize;
     // NOTE: weak, because the state owns its population.
-    std::weak_ptr<Services> state;
+    std::weak_ptr<Services> owner;
     HallOfFameP fame;
     StatCalcP stats;
 };

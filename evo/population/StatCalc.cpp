@@ -19,7 +19,7 @@ bool StatCalc::apply(ServicesP)
 
 bool StatCalc::initialize(ServicesP state)
 {
-    this->state = state;
+    owner = state;
     newest = 0;
     averages.clear();
     deviations.clear();
@@ -106,19 +106,19 @@ bool StatCalc::measure(const std::vector<IndividualP>& individuals)
     }
     deviations.push_back(deviation);
 
-    const ServicesP owner = state.lock();
-    times.push_back(owner ? owner->elapsedSeconds() : 0);
+    const ServicesP state = owner.lock();
+    times.push_back(state ? state->elapsedSeconds() : 0);
     evaluationCounts.push_back(evaluationCount);
     return true;
 }
 
 void StatCalc::report(std::optional<std::uint32_t> record) const
 {
-    const ServicesP owner = state.lock();
-    if (!owner || !owner->logger()->accepts(3))
+    const ServicesP state = owner.lock();
+    if (!state || !state->logger()->accepts(3))
         return;
     const std::uint32_t k = indexOf(record);
-    owner->logger()->log(3, "Evaluations: " + std::to_string(evaluationCounts[k]) +
+    state->logger()->log(3, "Evaluations: " + std::to_string(evaluationCounts[k]) +
                                 "\nStats: fitness\n\tmax: " + formatReal(maxima[k]) +
                                 "\n\tmin: " + formatReal(minima[k]) +
                                 "\n\tavg: " + formatReal(averages[k]) +

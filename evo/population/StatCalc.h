@@ -91,7 +91,7 @@ private:
     std::vector<std::uint32_t> times;
     std::vector<std::uint32_t> evaluationCounts;
     // NOTE: weak, because the state owns the population that owns every statistics record.
-    std::weak_ptr<Services> state;
+    std::weak_ptr<Services> owner;
     double lowestEver = 0.0;
     double highestEver = 0.0;
     std::uint32_t evaluationCount = 0;

@@ -52,7 +52,7 @@ std::vector<double> cumulativeProbabilities(const std::vector<OpP>& operators, c
     std::vector<double> table;
     double sum = 0.0;
     for (const OpP& op : operators) {
-        op->state = services;
+        op->owner = services;
         op->initialize(services);
         sum += op->probability;
         table.push_back(sum);

@@ -17,8 +17,8 @@ namespace {
 // occupancy structures of the placement.
 class CellGrid {
 public:
-    CellGrid(std::int32_t width, std::int32_t height)
-        : width(width), cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    CellGrid(std::int32_t stripWidth, std::int32_t height)
+        : width(stripWidth), cells(static_cast<std::size_t>(stripWidth) * static_cast<std::size_t>(height))
     {
     }
 

@@ -42,7 +42,7 @@ TEST(SearchByHand, TournamentGenerationsNeverLoseTheBestLayout)
     algorithm->evaluator = evalOp;
     algorithm->crossover = state->crossover();
     algorithm->mutation = state->mutation();
-    algorithm->state = state;
+    algorithm->owner = state;
     state->setAlgorithm(algorithm);
     algorithm->initialize(state);
     state->population()->build(state);

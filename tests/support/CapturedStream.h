@@ -11,7 +11,7 @@ namespace evo::test {
 // so a test can check the exact text the engine prints.
 class CapturedStream {
 public:
-    explicit CapturedStream(std::ostream& stream) : stream(stream), original(stream.rdbuf(captured.rdbuf())) {}
+    explicit CapturedStream(std::ostream& watched) : stream(watched), original(watched.rdbuf(captured.rdbuf())) {}
     ~CapturedStream() { stream.rdbuf(original); }
     CapturedStream(const CapturedStream&) = delete;
     CapturedStream& operator=(const CapturedStream&) = delete;

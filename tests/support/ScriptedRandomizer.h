@@ -17,8 +17,8 @@ namespace evo::test {
 // test can check the ranges asked for, and flags a scripted draw outside its range.
 class ScriptedRandomizer : public evo::Randomizer {
 public:
-    explicit ScriptedRandomizer(std::vector<std::int32_t> draws, std::vector<double> reals = {})
-        : draws(draws.begin(), draws.end()), reals(reals.begin(), reals.end())
+    explicit ScriptedRandomizer(std::vector<std::int32_t> scriptedDraws, std::vector<double> scriptedReals = {})
+        : draws(scriptedDraws.begin(), scriptedDraws.end()), reals(scriptedReals.begin(), scriptedReals.end())
     {
     }
 

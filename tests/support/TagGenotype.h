@@ -55,11 +55,11 @@ private:
 
 class TagCrossover : public CrossoverOp {
 public:
-    explicit TagCrossover(std::string name) : name(std::move(name)) {}
+    explicit TagCrossover(std::string operatorName) : name(std::move(operatorName)) {}
 
     bool breed(const GenotypeP& parent1, const GenotypeP& parent2, const GenotypeP& child) override
     {
-        EXPECT_NE(state.lock(), nullptr) << "crossover " << name << " is not linked to the state";
+        EXPECT_NE(owner.lock(), nullptr) << "crossover " << name << " is not linked to the state";
         auto& written = static_cast<TagGenotype&>(*child);
         // Writes the child before it reads the parents, as real crossovers may, so a child
         // that is also a parent shows in the result.
@@ -86,12 +86,12 @@ private:
 
 class TagMutation : public MutationOp {
 public:
-    explicit TagMutation(std::string name) : name(std::move(name)) {}
+    explicit TagMutation(std::string operatorName) : name(std::move(operatorName)) {}
 
-    bool perturb(const GenotypeP& genotype) override
+    bool perturb(const GenotypeP& target) override
     {
-        EXPECT_NE(state.lock(), nullptr) << "mutation " << name << " is not linked to the state";
-        auto& changed = static_cast<TagGenotype&>(*genotype);
+        EXPECT_NE(owner.lock(), nullptr) << "mutation " << name << " is not linked to the state";
+        auto& changed = static_cast<TagGenotype&>(*target);
         changed.value = name + "(" + changed.value + ")";
         return true;
     }

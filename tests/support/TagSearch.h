@@ -100,7 +100,7 @@ inline TagSearch tagSearch(const std::string& name, const std::vector<std::strin
     search.algorithm->evaluator = search.evaluator;
     search.algorithm->crossover = state->crossover();
     search.algorithm->mutation = state->mutation();
-    search.algorithm->state = state;
+    search.algorithm->owner = state;
     state->setAlgorithm(search.algorithm);
     search.algorithm->initialize(state);
     state->population()->build(state);

@@ -34,7 +34,7 @@ StateP twoDemeState(const std::shared_ptr<RecordingAlgorithm>& algorithm)
     const StateP state = test::populationState(2, 3);
     state->population()->build(state);
     algorithm->evaluator = std::make_shared<test::ZeroEvaluator>();
-    algorithm->state = state;
+    algorithm->owner = state;
     return state;
 }
 

@@ -33,7 +33,7 @@ StateP tournamentState(std::uint32_t demeSize, std::uint32_t size, std::uint32_t
     algorithm->evaluator = std::make_shared<test::ZeroEvaluator>();
     algorithm->crossover = state->crossover();
     algorithm->mutation = state->mutation();
-    algorithm->state = state;
+    algorithm->owner = state;
     state->setAlgorithm(algorithm);
     algorithm->initialize(state);
     state->population()->build(state);

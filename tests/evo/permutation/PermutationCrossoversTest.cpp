@@ -44,7 +44,7 @@ Values breedWith(const CrossoverOpP& op, const Values& p1, const Values& p2,
                  const std::shared_ptr<ScriptedRandomizer>& random)
 {
     const StateP state = permutationState(static_cast<std::uint32_t>(p1.size()), random);
-    op->state = state;
+    op->owner = state;
     const PermutationP child = permutationOf(Values(p1.size(), -7));
     EXPECT_TRUE(op->breed(permutationOf(p1), permutationOf(p2), child));
     return child->indices;
@@ -134,7 +134,7 @@ TEST(PermutationCrossovers, EqualParentsGiveTheirOwnPermutation)
 // Scores an individual by the value at the front of its permutation, times `sign`.
 class FrontEvaluator : public EvaluateOp {
 public:
-    explicit FrontEvaluator(double sign) : sign(sign) {}
+    explicit FrontEvaluator(double direction) : sign(direction) {}
     FitnessP evaluate(IndividualP individual) override
     {
         return test::fitnessOf(sign * test::orderOf(individual).front());
@@ -161,13 +161,13 @@ SwapOutcome swapCross(std::vector<std::int32_t> draws, EvaluateOpP evaluator)
     state->population()->build(state);
     const AlgorithmP algorithm = state->registeredAlgorithm("SteadyStateTournament");
     algorithm->evaluator = std::move(evaluator);
-    algorithm->state = state;
+    algorithm->owner = state;
     state->setAlgorithm(algorithm);
     const auto child = std::make_shared<Individual>(state);
     state->context()->child = child;
     state->setRandomizer(random);
     const auto op = std::make_shared<PermutationCrsSPX>();
-    op->state = state;
+    op->owner = state;
 
     EXPECT_TRUE(op->breed(permutationOf({0, 1, 2, 3, 4, 5, 6, 7}), permutationOf({3, 7, 5, 1, 6, 0, 2, 4}),
                           (*child)[0]));

@@ -54,7 +54,7 @@ TEST(PermutationMutations, ChangeKnownPermutationsFromScriptedDraws)
         const auto random = std::make_shared<ScriptedRandomizer>(c.draws);
         const StateP state = permutationState(static_cast<std::uint32_t>(c.start.size()), random);
         const MutationOpP op = c.make();
-        op->state = state;
+        op->owner = state;
         const PermutationP genotype = permutationOf(c.start);
         EXPECT_TRUE(op->perturb(genotype));
         EXPECT_EQ(genotype->indices, c.result);

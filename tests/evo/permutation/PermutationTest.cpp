@@ -207,14 +207,14 @@ TEST(Permutation, EveryOperatorKeepsAPermutation)
     state->population()->build(state);
     const AlgorithmP algorithm = state->registeredAlgorithm("SteadyStateTournament");
     algorithm->evaluator = std::make_shared<test::ZeroEvaluator>();
-    algorithm->state = state;
+    algorithm->owner = state;
     state->setAlgorithm(algorithm);
     const std::vector<CrossoverOpP>& crossovers = state->crossover()->operatorsOf(0);
     const std::vector<MutationOpP>& mutations = state->mutation()->operatorsOf(0);
     for (const CrossoverOpP& op : crossovers)
-        op->state = state;
+        op->owner = state;
     for (const MutationOpP& op : mutations)
-        op->state = state;
+        op->owner = state;
 
     for (std::uint32_t size = 1; size <= 50; ++size) {
         state->registry()->modify("Permutation.size", size);

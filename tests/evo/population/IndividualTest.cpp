@@ -99,7 +99,7 @@ TEST(Individual, CloneIsIndependentOfItsSource)
     const IndividualP copy = source->clone();
     EXPECT_EQ(indicesOf(*copy), indicesOf(*source));
     EXPECT_EQ(copy->fitness->value(), 50.0);
-    EXPECT_EQ(copy->state.lock(), state);
+    EXPECT_EQ(copy->owner.lock(), state);
 
     static_cast<Permutation::Permutation&>(*(*copy)[0]).indices[0] = -1;
     copy->fitness->assign(10.0);

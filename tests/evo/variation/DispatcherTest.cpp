@@ -150,10 +150,8 @@ struct Kind<Mutation> {
 template <class D>
 class Dispatch : public ::testing::Test {
 protected:
-    using K = Kind<D>;
-
     // The key of a parameter of the dispatcher ("crossover.genotypes").
-    static std::string key(const char* name) { return std::string(K::Word) + "." + name; }
+    static std::string key(const char* name) { return std::string(Kind<D>::Word) + "." + name; }
 };
 
 using Dispatchers = ::testing::Types<Crossover, Mutation>;
@@ -161,7 +159,7 @@ TYPED_TEST_SUITE(Dispatch, Dispatchers);
 
 TYPED_TEST(Dispatch, DeclaresItsParametersWithTheirDefaultsAndDescriptions)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     const auto state = std::make_shared<State>();
     K::of(state)->declareParameters(state);
     pugi::xml_document document;
@@ -183,7 +181,7 @@ TYPED_TEST(Dispatch, DeclaresItsParametersWithTheirDefaultsAndDescriptions)
 // not add up to 1 are scaled and warned of; with none given the choice is uniform.
 TYPED_TEST(Dispatch, ChoosesOperatorsByCumulativeProbability)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     const std::string warning =
         std::string("Warning: Tag ") + K::Word + " operators: cumulative probability not equal to 1 (sum = ";
     const struct {
@@ -246,7 +244,7 @@ TYPED_TEST(Dispatch, ChoosesOperatorsByCumulativeProbability)
 
 TYPED_TEST(Dispatch, ReadsProtectedIndexesUpToTheFirstTokenThatIsNoIndex)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     const struct {
         const char* text;
         bool rejected;
@@ -280,7 +278,7 @@ TYPED_TEST(Dispatch, ReadsProtectedIndexesUpToTheFirstTokenThatIsNoIndex)
 
 TYPED_TEST(Dispatch, ProtectedGenotypeDrawnInRandomModeLeavesTheIndividualAsItWas)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     const auto random = scripted({0});
     const StateP state = tagState({K::tagKind({"x"})}, random);
     state->registry()->modify(TestFixture::key("protected"), std::string("0"));
@@ -304,7 +302,7 @@ TYPED_TEST(Dispatch, ProtectedGenotypeDrawnInRandomModeLeavesTheIndividualAsItWa
 // Genotype 1 is protected and genotype 2's kind offers no operator of the dispatcher's kind.
 TYPED_TEST(Dispatch, VariesOnlyGenotypesThatAreNeitherProtectedNorWithoutOperators)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     const struct {
         const char* mode;
         std::vector<std::int32_t> draws;
@@ -339,7 +337,7 @@ TYPED_TEST(Dispatch, VariesOnlyGenotypesThatAreNeitherProtectedNorWithoutOperato
 
 TYPED_TEST(Dispatch, AllModeVariesEveryGenotypeThatIsNotProtected)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     const auto random = scripted({0, 0});
     const StateP state = tagState({K::tagKind({"x"}), K::tagKind({"x"}), K::tagKind({"x"})}, random);
     state->registry()->modify(TestFixture::key("genotypes"), std::string("all"));
@@ -356,7 +354,7 @@ TYPED_TEST(Dispatch, AllModeVariesEveryGenotypeThatIsNotProtected)
 
 TYPED_TEST(Dispatch, GenotypeWhoseKindOffersNoOperatorIsNeverVaried)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     for (const char* mode : {"random", "all"}) {
         SCOPED_TRACE(mode);
         const bool randomMode = std::string(mode) == "random";
@@ -386,7 +384,7 @@ TYPED_TEST(Dispatch, GenotypeWhoseKindOffersNoOperatorIsNeverVaried)
 
 TYPED_TEST(Dispatch, UnknownModeWarnsAndVariesOneGenotypeAtRandom)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     for (const char* mode : {"All", "both"}) {
         SCOPED_TRACE(mode);
         const auto random = scripted({1, 0});
@@ -409,7 +407,7 @@ TYPED_TEST(Dispatch, UnknownModeWarnsAndVariesOneGenotypeAtRandom)
 
 TYPED_TEST(Dispatch, VariesAnUnevaluatedIndividual)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     const StateP state = tagState({K::tagKind({"x"})}, scripted({0, 0}));
     K::of(state)->initialize(state);
     const IndividualP target = K::target(state, 1);
@@ -421,7 +419,7 @@ TYPED_TEST(Dispatch, VariesAnUnevaluatedIndividual)
 
 TYPED_TEST(Dispatch, LetsAReleasedStateBeDestroyed)
 {
-    using K = typename TestFixture::K;
+    using K = Kind<TypeParam>;
     StateP state = test::permutationState(4);
     K::of(state)->declareParameters(state);
     K::of(state)->initialize(state);
