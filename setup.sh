@@ -10,8 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build qtbase5-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev)
+packages=(g++ cmake ninja-build qtbase5-dev libpugixml-dev libgtest-dev libbenchmark-dev
+          clang libclang-rt-dev)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -50,7 +50,7 @@ sanitizers() {
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null
   cmake --build build-tsan --parallel --target app_tests
   TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/sanitizers/tsan.supp" \
-    ctest --test-dir build-tsan --output-on-failure -R '^app_tests$'
+    ctest --test-dir build-tsan --output-on-failure -R '^app_tests\.'
 }
 
 case "${1:-}" in

@@ -1,10 +1,12 @@
 #include "app/BlfWorker.h"
 
 #include "app/GenerationOp.h"
+#include "app/WindowTexts.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/ParquoEvalOp.h"
 #include "parquo/ResultFile.h"
 #include "parquo/SearchRun.h"
+#include "parquo/WorkingFolder.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -21,13 +23,8 @@ namespace parquo {
 
 namespace {
 
-const char* const ParameterFilePath = "./config/parameters.txt";
-const char* const EngineProgramName = "Parquo 2D";
-const char* const ResultFolder = "output";
-
 const char* const ResultFileUnopenable = "Cannot open output file.";
 const char* const ResultFileUnwritable = "Cannot write output file.";
-const char* const InitialisationFailed = "Došlo je do pogreške pri inicijalizaciji algoritma.";
 
 }  // namespace
 
@@ -60,8 +57,7 @@ void BlfWorker::runBatch(QVector<parquo_graphics::GraphicsStructP>& layouts)
 {
     // A missing result folder is made, so that a fresh working folder can take results.
     QDir().mkpath(QString::fromLatin1(ResultFolder));
-    QFile resultFile(QString::fromLatin1(ResultFolder) + QLatin1Char('/') + QString::fromStdString(fileName) +
-                     QStringLiteral(".out"));
+    QFile resultFile(QString::fromStdString(defaultResultPath(fileName).string()));
     if (!resultFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw std::runtime_error(ResultFileUnopenable);
 
@@ -72,9 +68,9 @@ void BlfWorker::runBatch(QVector<parquo_graphics::GraphicsStructP>& layouts)
     for (std::int32_t run = 0; run < runCount; ++run) {
         // A run that could not start has no best order to take; the batch stops there.
         const std::optional<std::vector<std::int32_t>> order =
-            searchBestOrder(evalOp, EngineProgramName, ParameterFilePath, generationOp);
+            searchBestOrder(evalOp, ProgramName, DefaultParameterFile, generationOp);
         if (!order)
-            throw std::runtime_error(InitialisationFailed);
+            throw std::runtime_error(InitialisationFailedText);
         layouts.append(bottomLeftFill(evalOp, *order));
         // Each line is on disk once its run is over, so an interrupted batch keeps the runs it finished.
         const QByteArray line = QByteArray::fromStdString(resultLine(*order));

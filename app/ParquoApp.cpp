@@ -2,12 +2,14 @@
 
 #include "app/ParameterFile.h"
 #include "app/PolygonView.h"
+#include "app/WindowTexts.h"
 #include "evo/core/FormatReal.h"
 #include "evo/core/InputFile.h"
-#include "evo/engine/State.h"
 #include "parquo/ParquoEvalOp.h"
 #include "parquo/ResultFile.h"
+#include "parquo/SearchRun.h"
 #include "parquo/TextNumbers.h"
+#include "parquo/WorkingFolder.h"
 #include "ui_ParquoApp.h"
 
 #include <QCoreApplication>
@@ -25,9 +27,6 @@
 namespace parquo {
 
 namespace {
-
-const char* const ParameterFilePath = "./config/parameters.txt";
-const char* const EngineProgramName = "Parquo 2D";
 
 const char* const ProblemFileKey = "tsp.infile";
 const char* const PopulationSizeKey = "population.size";
@@ -52,7 +51,7 @@ const OperatorEntry OperatorEntries[] = {
 };
 
 const QString Initialised = QStringLiteral("Algoritam je inicijaliziran.");
-const QString InitialisationFailed = QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma.");
+const QString InitialisationFailed = QString::fromUtf8(InitialisationFailedText);
 const QString ProblemFileRead = QStringLiteral("Ulazna datoteka je uspješno učitana.");
 const QString ProblemFileUnreadable = QStringLiteral("Došlo je do pogreške pri čitanju ulazne datoteke.");
 const QString GenerationPrefix = QStringLiteral("Algoritam se izvršava. Trenutna generacija: ");
@@ -83,21 +82,6 @@ std::int32_t problemSizeOf(QFile& problemFile)
         return integerAt(line, colon == std::string::npos ? 0 : colon + 1);
     }
     return 0;
-}
-
-// The problem the parameter file names, loaded by an engine state that is initialised only
-// for that and never run; empty when the engine cannot be initialised.
-std::shared_ptr<ParquoEvalOp> loadConfiguredProblem()
-{
-    const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const auto state = std::make_shared<evo::State>();
-    state->setEvaluator(evalOp);
-    std::string programName = EngineProgramName;
-    std::string parameterFile = ParameterFilePath;
-    char* arguments[] = {programName.data(), parameterFile.data()};
-    if (!state->initialize(2, arguments))
-        return nullptr;
-    return evalOp;
 }
 
 }  // namespace
@@ -208,7 +192,7 @@ void ParquoApp::openOutput()
         showStatus(ResultFileUnreadable);
         return;
     }
-    const std::shared_ptr<ParquoEvalOp> evalOp = loadConfiguredProblem();
+    const ParquoEvalOpP evalOp = loadConfiguredProblem(ProgramName, DefaultParameterFile);
     if (!evalOp) {
         showStatus(InitialisationFailed);
         return;
@@ -277,7 +261,7 @@ void ParquoApp::startExecute()
 
 void ParquoApp::readParameterFile()
 {
-    const ParameterFile file(ParameterFilePath);
+    const ParameterFile file(DefaultParameterFile);
     ui->populationSize->setText(QString::fromStdString(file.entry(ParameterFile::Section::Registry, PopulationSizeKey)));
     ui->Iterations->setText(QString::number(runCount));
     for (const OperatorEntry& entry : OperatorEntries) {
@@ -293,7 +277,7 @@ void ParquoApp::readParameterFile()
 bool ParquoApp::writeParameterFile()
 {
     try {
-        ParameterFile file(ParameterFilePath);
+        ParameterFile file(DefaultParameterFile);
         file.setEntry(ParameterFile::Section::Registry, ProblemFileKey, inputPath);
         file.setEntry(ParameterFile::Section::Registry, PopulationSizeKey, ui->populationSize->text().toStdString());
         file.setEntry(ParameterFile::Section::Permutation, ProblemSizeKey, std::to_string(problemSize));
@@ -320,7 +304,7 @@ std::string ParquoApp::problemFileName() const
 
 void ParquoApp::showTitle()
 {
-    setWindowTitle(QStringLiteral("Parquo 2D - ") + QString::fromStdString(problemFileName()));
+    setWindowTitle(QString::fromUtf8(ProgramName) + QStringLiteral(" - ") + QString::fromStdString(problemFileName()));
 }
 
 void ParquoApp::showStatus(const QString& text)
@@ -330,7 +314,7 @@ void ParquoApp::showStatus(const QString& text)
 
 void ParquoApp::showStartupLayout()
 {
-    const std::shared_ptr<ParquoEvalOp> evalOp = loadConfiguredProblem();
+    const ParquoEvalOpP evalOp = loadConfiguredProblem(ProgramName, DefaultParameterFile);
     if (!evalOp) {
         showStatus(InitialisationFailed);
         return;

@@ -8,6 +8,7 @@
 #include "parquo/ResultFile.h"
 #include "parquo/SearchRun.h"
 #include "parquo/SvgWriter.h"
+#include "parquo/WorkingFolder.h"
 
 #include <algorithm>
 #include <cassert>
@@ -158,12 +159,6 @@ int layoutCommand(std::vector<std::string> args, std::ostream& out)
     return ExitOk;
 }
 
-// The default result file of a problem: output/ and the problem file's name with ".out".
-std::filesystem::path defaultResultPath(const std::string& problemFile)
-{
-    return std::filesystem::path("output") / (std::filesystem::path(problemFile).filename().string() + ".out");
-}
-
 // Opens the result file for writing from its start, creating its folder when missing.
 std::ofstream openResultFile(const std::filesystem::path& path)
 {
@@ -201,7 +196,7 @@ int runCommand(std::vector<std::string> args, std::ostream& out)
     const std::optional<std::string> output = takeOption(args, "--output", "RESULT_FILE", "a file");
     if (args.size() > 2)
         throw UsageError{};
-    const std::string parameterFile = args.size() == 2 ? args[1] : "./config/parameters.txt";
+    const std::string parameterFile = args.size() == 2 ? args[1] : DefaultParameterFile;
     const std::size_t runs = runsText ? runCount(*runsText) : 1;
     if (svgFolder)
         createDrawingFolder(*svgFolder);

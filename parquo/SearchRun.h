@@ -19,4 +19,9 @@ std::optional<std::vector<std::int32_t>> searchBestOrder(const ParquoEvalOpP& ev
                                                          const std::string& parameterFile,
                                                          const evo::OperatorP& reporter = nullptr);
 
+// The problem that `parameterFile` names, loaded by an engine state that is initialised
+// only for that and never run (initialised with `programName` and the parameter file);
+// empty when the engine cannot be initialised, which it reports on standard error.
+ParquoEvalOpP loadConfiguredProblem(const std::string& programName, const std::string& parameterFile);
+
 }  // namespace parquo

@@ -6,7 +6,13 @@
 #include <QApplication>
 #include <QTest>
 
-// Runs every test class of the window layer; the exit status is non-zero when any failed.
+#include <cstring>
+#include <vector>
+
+// Runs the test classes of the window layer: all of them, or the one named by the first
+// argument (CTest runs each class as a test of its own, so that a failure is named). Other
+// arguments go to Qt Test. The exit status is non-zero when any test failed, and 2 for a
+// class that does not exist.
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
@@ -14,10 +20,26 @@ int main(int argc, char* argv[])
     PolygonViewTest polygonViewTest;
     ParquoAppTest parquoAppTest;
     BlfWorkerTest blfWorkerTest;
-    int status = 0;
-    for (QObject* test : {static_cast<QObject*>(&parameterFileTest), static_cast<QObject*>(&polygonViewTest),
-                          static_cast<QObject*>(&parquoAppTest), static_cast<QObject*>(&blfWorkerTest)}) {
-        status |= QTest::qExec(test, argc, argv);
+    std::vector<QObject*> tests{&parameterFileTest, &polygonViewTest, &parquoAppTest, &blfWorkerTest};
+
+    std::vector<char*> arguments(argv, argv + argc);
+    if (argc > 1 && argv[1][0] != '-') {
+        const char* const chosen = argv[1];
+        arguments.erase(arguments.begin() + 1);
+        std::vector<QObject*> named;
+        for (QObject* test : tests) {
+            if (std::strcmp(test->metaObject()->className(), chosen) == 0)
+                named.push_back(test);
+        }
+        if (named.empty()) {
+            qCritical("no test class %s", chosen);
+            return 2;
+        }
+        tests = named;
     }
+
+    int status = 0;
+    for (QObject* test : tests)
+        status |= QTest::qExec(test, static_cast<int>(arguments.size()), arguments.data());
     return status;
 }

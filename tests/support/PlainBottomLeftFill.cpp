@@ -1,5 +1,7 @@
 #include "tests/support/PlainBottomLeftFill.h"
 
+#include "parquo/BottomLeftFill.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -25,33 +27,6 @@ void insertCandidate(std::vector<Point>& candidates, Point p)
     const auto at = std::lower_bound(candidates.begin(), candidates.end(), p, isBelowOrLeftOf);
     if (at == candidates.end() || *at != p)
         candidates.insert(at, p);
-}
-
-// The covered cells of a piece: vertex 0 is its lower-left, vertex 2 its upper-right cell.
-struct CellBox {
-    Point low;
-    Point high;
-};
-
-CellBox cellsOf(const Polygon& piece, Point offset = {0, 0})
-{
-    return {{piece.points[0].x + offset.x, piece.points[0].y + offset.y},
-            {piece.points[2].x + offset.x, piece.points[2].y + offset.y}};
-}
-
-bool boxesOverlap(const CellBox& a, const CellBox& b)
-{
-    return a.high.x >= b.low.x && b.high.x >= a.low.x && a.high.y >= b.low.y && b.high.y >= a.low.y;
-}
-
-// Within the strip's right edge and clear of every placed piece.
-bool fitsMoved(const Problem& problem, const Polygon& piece, Point position, const std::vector<Polygon>& placed)
-{
-    const CellBox moved = cellsOf(piece, position);
-    if (std::int64_t{moved.low.x} + piece.width > problem.stripWidth)
-        return false;
-    return std::none_of(placed.begin(), placed.end(),
-                        [&](const Polygon& other) { return boxesOverlap(moved, cellsOf(other)); });
 }
 
 double utilisation(const Problem& problem, std::uint32_t usedHeight)
@@ -82,7 +57,7 @@ parquo_graphics::GraphicsStructP plainBottomLeftFill(const Problem& problem, con
 
         // 2. The first candidate in bottom-left order where it fits is taken.
         const auto found = std::find_if(candidates.begin(), candidates.end(), [&](Point p) {
-            return fitsMoved(problem, piece, p, placed);
+            return fitsAt(problem, piece, p, placed);
         });
         Point position;
         if (found != candidates.end()) {

@@ -88,4 +88,18 @@ inline std::vector<std::int32_t>& orderOf(const IndividualP& individual)
     return static_cast<Permutation::Permutation&>(*(*individual)[0]).indices;
 }
 
+// Scores an order by its fixed points, the positions k that hold k: a landscape with one
+// best order, the identity, that a search climbs step by step.
+class FixedPointsEvaluator : public EvaluateOp {
+public:
+    FitnessP evaluate(IndividualP individual) override
+    {
+        const std::vector<std::int32_t>& order = orderOf(individual);
+        double fixed = 0;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            fixed += order[k] == static_cast<std::int32_t>(k) ? 1 : 0;
+        return fitnessOf(fixed);
+    }
+};
+
 }  // namespace evo::test

@@ -8,6 +8,7 @@
 #include "evo/population/StatCalc.h"
 #include "evo/variation/Crossover.h"
 #include "evo/variation/Mutation.h"
+#include "tests/support/LoggedTexts.h"
 #include "tests/support/PopulationState.h"
 #include "tests/support/TagGenotype.h"
 
@@ -121,15 +122,6 @@ inline std::vector<std::string> numberedTags(std::size_t count)
     for (std::size_t k = 0; k < count; ++k)
         tags.push_back("i" + std::to_string(k));
     return tags;
-}
-
-// The texts of the messages the state's logger holds, in order.
-inline std::vector<std::string> loggedTexts(const StateP& state)
-{
-    std::vector<std::string> texts;
-    for (const Logger::Log& message : state->logger()->pendingMessages())
-        texts.push_back(message.text);
-    return texts;
 }
 
 }  // namespace evo::test

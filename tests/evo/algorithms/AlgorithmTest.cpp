@@ -149,20 +149,6 @@ TEST(Algorithm, EachDeclaresItsParametersUnderItsName)
     EXPECT_FALSE(entry) << entry.attribute("key").value();
 }
 
-// Scores a permutation by the positions that hold their own number, so a search has
-// something to improve.
-class FixedPointsEvaluator : public EvaluateOp {
-public:
-    FitnessP evaluate(IndividualP individual) override
-    {
-        const std::vector<std::int32_t>& order = test::orderOf(individual);
-        double fixed = 0;
-        for (std::size_t k = 0; k < order.size(); ++k)
-            fixed += order[k] == static_cast<std::int32_t>(k) ? 1 : 0;
-        return test::fitnessOf(fixed);
-    }
-};
-
 TEST(Algorithm, EachRunsAlikeTwiceWithOneSeedWhenTheParameterFileNamesIt)
 {
     const struct {
@@ -191,7 +177,7 @@ TEST(Algorithm, EachRunsAlikeTwiceWithOneSeedWhenTheParameterFileNamesIt)
         std::string outputs[2];
         for (std::string& output : outputs) {
             const auto state = std::make_shared<State>();
-            state->setEvaluator(std::make_shared<FixedPointsEvaluator>());
+            state->setEvaluator(std::make_shared<test::FixedPointsEvaluator>());
             test::CapturedStream out(std::cout);
             test::CapturedStream err(std::cerr);
             ASSERT_TRUE(state->initialize(2, arguments)) << err.text();

@@ -20,20 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Scores a permutation by the number of positions holding their own number, so a search
-// has something to improve.
-class FixedPointsEvaluator : public EvaluateOp {
-public:
-    FitnessP evaluate(IndividualP individual) override
-    {
-        const std::vector<std::int32_t>& order = test::orderOf(individual);
-        double fixed = 0;
-        for (std::size_t k = 0; k < order.size(); ++k)
-            fixed += order[k] == static_cast<std::int32_t>(k) ? 1 : 0;
-        return test::fitnessOf(fixed);
-    }
-};
-
 // What an initialisation and a run printed.
 struct Outcome {
     bool initialized;
@@ -65,7 +51,7 @@ protected:
     Outcome start(const std::vector<std::string>& words, bool run = false)
     {
         state = std::make_shared<State>();
-        state->setEvaluator(std::make_shared<FixedPointsEvaluator>());
+        state->setEvaluator(std::make_shared<test::FixedPointsEvaluator>());
         std::vector<std::string> storage{"test"};
         storage.insert(storage.end(), words.begin(), words.end());
         std::vector<char*> arguments;
@@ -246,7 +232,7 @@ TEST_F(StateRun, DumpsEveryParameterInKeyOrderWithDescriptionsAsComments)
 
     // Without comments the descriptions stay as attributes and the work element is kept.
     state = std::make_shared<State>();
-    state->setEvaluator(std::make_shared<FixedPointsEvaluator>());
+    state->setEvaluator(std::make_shared<test::FixedPointsEvaluator>());
     ASSERT_TRUE(state->dumpParameters(dump, false));
     std::ifstream plain(dump);
     std::stringstream plainText;
