@@ -27,6 +27,9 @@ public:
 
     // Prepares the source from its parameters; true when it can be used.
     virtual bool initialize(ServicesP) { return true; }
+
+    // The seed the source last started from, which repeats its draws; 0 when it has none.
+    virtual std::uint32_t seed() const { return 0; }
 };
 
 }  // namespace evo

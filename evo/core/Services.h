@@ -35,6 +35,9 @@ public:
     // Seconds since the (resumed) start of the run, as the run loop last measured them.
     virtual std::uint32_t elapsedSeconds() const = 0;
 
+    // Which run of a batch this is, from 1.
+    virtual std::uint32_t runNumber() const = 0;
+
     // Asks the run to stop before its next generation.
     virtual void requestTermination() = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/RawRandom.h"
 #include "evo/core/Randomizer.h"
 
 #include <cstdint>
@@ -7,15 +8,15 @@
 namespace evo {
 
 // The engine's random number source. Every draw takes one raw number r (0 to 32767) from
-// this thread's generator (RawRandom.h) and turns it into the result by a fixed formula in
-// double precision; the end points of the formulas are part of what callers rely on. It
-// keeps no state of its own: seeding restarts the thread's generator for everyone on it.
+// the source's own generator (RawRandom.h) and turns it into the result by a fixed formula
+// in double precision; the end points of the formulas are part of what callers rely on.
 //
 // Parameter:
-//   randomizer.seed  (0)  seed of the generator; 0 seeds from the clock in whole seconds
+//   randomizer.seed  (0)  seed of run 1; run k of a batch uses seed + k - 1. 0 draws a
+//                         fresh seed for every run. The seed a run used is logged at level 1.
 class SimpleRandomizer : public Randomizer {
 public:
-    // Seeds the thread's generator with `seed`, or from the clock when it is 0.
+    // Seeds the generator with `seed`, or with a fresh seed when it is 0.
     explicit SimpleRandomizer(std::uint32_t seed = 0);
 
     // trunc(n * r / 32768): from 0 to n - 1 for n >= 1, never n; 0 for n = 0.
@@ -30,9 +31,18 @@ public:
     // Declares "randomizer.seed".
     void declareParameters(ServicesP state) override;
 
-    // Seeds the thread's generator with "randomizer.seed" when the parameter file set it
-    // to a non-zero value, otherwise from the clock.
+    // Seeds the generator for the state's run: "randomizer.seed" plus the run number
+    // less 1 when the parameter file set a seed other than 0, otherwise a fresh seed.
+    // Logs "Random seed: " and the seed at level 1.
     bool initialize(ServicesP state) override;
+
+    std::uint32_t seed() const override { return currentSeed; }
+
+private:
+    void reseed(std::uint32_t seed);
+
+    RawRandom raw;
+    std::uint32_t currentSeed = 0;
 };
 
 }  // namespace evo

@@ -75,6 +75,7 @@ bool Batch::run(State& state, Milestone& milestone)
         if (!singleMilestone)
             milestone.setFileName(batchFileName(milestoneName, run, repeats));
         --remainingRuns;
+        state.setRunNumber(run);
         if (!state.initializeComponents()) {
             everyRunStarted = false;
             break;

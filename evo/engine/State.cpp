@@ -23,6 +23,7 @@
 #include "evo/variation/Crossover.h"
 #include "evo/variation/Mutation.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <utility>
@@ -511,6 +512,16 @@ std::uint32_t State::generation() const
 std::uint32_t State::elapsedSeconds() const
 {
     return secondsElapsed;
+}
+
+std::uint32_t State::runNumber() const
+{
+    return currentRun;
+}
+
+void State::setRunNumber(std::uint32_t run)
+{
+    currentRun = std::max(run, std::uint32_t{1});
 }
 
 void State::recordElapsedSeconds(std::uint32_t seconds)

@@ -105,6 +105,12 @@ public:
     // Seconds since the (resumed) start of the run, as the run loop last measured them.
     std::uint32_t elapsedSeconds() const override;
 
+    std::uint32_t runNumber() const override;
+
+    // Makes the next run run `run` of a batch (from 1), whose seed follows the parameter
+    // file's by run - 1; a batch of the engine's own numbers its runs itself.
+    void setRunNumber(std::uint32_t run);
+
     // Records the seconds elapsed since the (resumed) start of the run.
     void recordElapsedSeconds(std::uint32_t seconds);
 
@@ -200,6 +206,7 @@ private:
     std::time_t startTime = 0;
     std::time_t currentTime = 0;
     std::uint32_t secondsElapsed = 0;
+    std::uint32_t currentRun = 1;
 };
 
 }  // namespace evo

@@ -1,5 +1,5 @@
 #include "evo/algorithms/Algorithm.h"
-#include "evo/core/RawRandom.h"
+#include "evo/core/SimpleRandomizer.h"
 #include "evo/engine/State.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Population.h"
@@ -24,8 +24,7 @@ namespace {
 TEST(SearchByHand, TournamentGenerationsNeverLoseTheBestLayout)
 {
     evo::test::CapturedStream out(std::cout);
-    evo::seedRawRandom(7);
-    const evo::StateP state = evo::test::permutationState(1);
+    const evo::StateP state = evo::test::permutationState(1, std::make_shared<evo::SimpleRandomizer>(7));
     const auto evalOp = std::make_shared<ParquoEvalOp>();
     const evo::AlgorithmP algorithm = state->registeredAlgorithm("SteadyStateTournament");
     state->population()->declareParameters(state);

@@ -63,10 +63,11 @@ inline void score(const Deme& deme, const std::vector<double>& values)
 
 // An engine state with permutations of `permutationSize` positions, a zero evaluator, a
 // test individual and population parameters asking for `demes` demes of `demeSize`; the
-// population is not built yet.
-inline StateP populationState(std::uint32_t demes, std::uint32_t demeSize, std::uint32_t permutationSize = 4)
+// population is not built yet. It draws from `random` when one is given.
+inline StateP populationState(std::uint32_t demes, std::uint32_t demeSize, std::uint32_t permutationSize = 4,
+                              RandomizerP random = nullptr)
 {
-    const StateP state = permutationState(permutationSize);
+    const StateP state = permutationState(permutationSize, std::move(random));
     state->setEvaluator(std::make_shared<ZeroEvaluator>());
     state->population()->declareParameters(state);
     state->registry()->modify("population.demes", demes);

@@ -1,7 +1,7 @@
 #include "evo/algorithms/SteadyStateTournament.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/RawRandom.h"
+#include "evo/core/SimpleRandomizer.h"
 #include "evo/engine/State.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
@@ -21,10 +21,12 @@ namespace {
 using test::ScriptedRandomizer;
 
 // A state ready to step: one deme of `demeSize` permutations of `size` positions, all
-// evaluated to 0, with the tournament algorithm initialised at `tournamentSize`.
-StateP tournamentState(std::uint32_t demeSize, std::uint32_t size, std::uint32_t tournamentSize = 3)
+// evaluated to 0, with the tournament algorithm initialised at `tournamentSize`, drawing
+// from a source seeded with `seed` (a fresh seed for 0).
+StateP tournamentState(std::uint32_t demeSize, std::uint32_t size, std::uint32_t tournamentSize = 3,
+                       std::uint32_t seed = 0)
 {
-    const StateP state = test::populationState(1, demeSize, size);
+    const StateP state = test::populationState(1, demeSize, size, std::make_shared<SimpleRandomizer>(seed));
     const AlgorithmP algorithm = state->registeredAlgorithm("SteadyStateTournament");
     algorithm->declareParameters(state);
     state->crossover()->declareParameters(state);
@@ -56,8 +58,7 @@ TEST(SteadyStateTournament, RefusesTournamentsOfFewerThanThree)
 
 TEST(SteadyStateTournament, MakesOneEvaluationPerIndividualAndGeneration)
 {
-    seedRawRandom(11);
-    const StateP state = tournamentState(10, 6);
+    const StateP state = tournamentState(10, 6, 3, 11);
     // Any crossover but SPX, which evaluates on its own.
     state->registry()->modify("Permutation.crx.PMX", 1.0);
     state->crossover()->initialize(state);
@@ -107,8 +108,7 @@ TEST(SteadyStateTournament, SameSeedGivesTheSameGeneration)
 {
     std::vector<std::vector<std::int32_t>> orders[2];
     for (auto& run : orders) {
-        seedRawRandom(2026);
-        const StateP state = tournamentState(8, 12);
+        const StateP state = tournamentState(8, 12, 3, 2026);
         state->registry()->modify("Permutation.crx.OX", 1.0);
         state->registry()->modify("Permutation.mut.inv", 1.0);
         state->crossover()->initialize(state);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <set>
 #include <vector>
 
 namespace evo {
@@ -20,44 +20,54 @@ std::vector<std::int32_t> literalSequence(std::uint32_t seed, int count)
     return values;
 }
 
-std::vector<std::int32_t> draw(int count)
+std::vector<std::int32_t> draw(RawRandom& generator, int count)
 {
     std::vector<std::int32_t> values;
     for (int i = 0; i < count; ++i)
-        values.push_back(rawRandom());
+        values.push_back(generator.next());
     return values;
 }
 
 TEST(RawRandom, SeedOneGivesTheCLibrarySequence)
 {
-    seedRawRandom(1);
-    EXPECT_EQ(draw(3), (std::vector<std::int32_t>{41, 18467, 6334}));
+    RawRandom generator;
+    generator.seed(1);
+    EXPECT_EQ(draw(generator, 3), (std::vector<std::int32_t>{41, 18467, 6334}));
 }
 
 TEST(RawRandom, FollowsTheGeneratorFormulaForAnySeed)
 {
     for (std::uint32_t seed : {0u, 1u, 12345u, 0x80000000u, 0xFFFFFFFFu}) {
-        seedRawRandom(seed);
-        EXPECT_EQ(draw(1000), literalSequence(seed, 1000)) << "seed " << seed;
+        RawRandom generator;
+        generator.seed(seed);
+        EXPECT_EQ(draw(generator, 1000), literalSequence(seed, 1000)) << "seed " << seed;
     }
 }
 
-TEST(RawRandom, EachThreadHasAGeneratorOfItsOwn)
+TEST(RawRandom, EachGeneratorKeepsItsOwnSequence)
 {
-    seedRawRandom(99);
+    RawRandom first;
+    first.seed(99);
+    RawRandom second;
     const std::vector<std::int32_t> expected = literalSequence(99, 2);
-    EXPECT_EQ(rawRandom(), expected[0]);
+    EXPECT_EQ(first.next(), expected[0]);
 
-    std::int32_t firstInThread = -1;
-    std::thread other([&firstInThread] {
-        firstInThread = rawRandom();
-        seedRawRandom(5);
-        rawRandom();
-    });
-    other.join();
+    EXPECT_EQ(second.next(), 41) << "a new generator starts as if seeded with 1";
+    second.seed(5);
+    second.next();
 
-    EXPECT_EQ(firstInThread, 41) << "a new thread starts as if seeded with 1";
-    EXPECT_EQ(rawRandom(), expected[1]) << "the other thread's seeding must not reach this one";
+    EXPECT_EQ(first.next(), expected[1]) << "the other generator's seeding must not reach this one";
+}
+
+TEST(RawRandom, FreshSeedsAreNeverZeroAndDiffer)
+{
+    std::set<std::uint32_t> seeds;
+    for (int i = 0; i < 100; ++i) {
+        const std::uint32_t seed = freshSeed();
+        EXPECT_NE(seed, 0u);
+        seeds.insert(seed);
+    }
+    EXPECT_GT(seeds.size(), 95u) << "fresh seeds drawn one after another repeat each other";
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include "evo/core/RawRandom.h"
 #include "evo/engine/State.h"
+#include "tests/support/CapturedStream.h"
+#include "tests/support/LoggedTexts.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <iostream>
 #include <functional>
 #include <limits>
 #include <set>
@@ -14,6 +16,8 @@
 
 namespace evo {
 namespace {
+
+using test::loggedTexts;
 
 constexpr std::uint32_t Multiplier = 214013u;
 constexpr std::uint32_t Increment = 2531011u;
@@ -24,15 +28,15 @@ std::int32_t firstRaw(std::uint32_t seed)
     return static_cast<std::int32_t>(((seed * Multiplier + Increment) >> 16) & 0x7FFFu);
 }
 
-// Seeds the generator so that its next raw number is `r`, by running the generator's step
-// backwards (the multiplier is odd, so it has an inverse modulo 2^32).
-void nextRawIs(std::int32_t r)
+// The seed whose next raw number is `r`, found by running the generator's step backwards
+// (the multiplier is odd, so it has an inverse modulo 2^32).
+std::uint32_t seedBefore(std::int32_t r)
 {
     std::uint32_t inverse = Multiplier;
     for (int i = 0; i < 5; ++i)
         inverse *= 2u - Multiplier * inverse;
     const std::uint32_t next = static_cast<std::uint32_t>(r) << 16;
-    seedRawRandom((next - Increment) * inverse);
+    return (next - Increment) * inverse;
 }
 
 struct DrawCase {
@@ -71,9 +75,8 @@ TEST(SimpleRandomizer, DrawsReachTheirEndPoints)
         {"real, highest r is exactly 1", 32767, real, 1.0},
         {"real, middle r", 16384, real, 16384 / 32767.0},
     };
-    SimpleRandomizer random(1);
     for (const DrawCase& c : cases) {
-        nextRawIs(c.r);
+        SimpleRandomizer random(seedBefore(c.r));
         EXPECT_EQ(c.draw(random), c.expected) << c.name;
     }
 }
@@ -87,7 +90,7 @@ TEST(SimpleRandomizer, EveryDrawTakesExactlyOneRawNumber)
     std::uint32_t x = 77;
     for (int i = 0; i < 3; ++i)
         x = x * Multiplier + Increment;
-    EXPECT_EQ(rawRandom(), firstRaw(x)) << "the fourth raw number after seeding";
+    EXPECT_EQ(random.uniformIndex(32768), firstRaw(x)) << "the fourth raw number after seeding";
 }
 
 StateP stateWithSeedDeclared()
@@ -113,7 +116,6 @@ TEST(SimpleRandomizer, AFixedSeedRepeatsTheSameDraws)
 
     ASSERT_TRUE(random.initialize(state));
     const std::vector<std::int32_t> first = drawIndices(random);
-    seedRawRandom(4242);
     ASSERT_TRUE(random.initialize(state));
     const std::vector<std::int32_t> second = drawIndices(random);
 
@@ -121,21 +123,49 @@ TEST(SimpleRandomizer, AFixedSeedRepeatsTheSameDraws)
     EXPECT_EQ(first[0], 1000 * firstRaw(12345) / 32768);
 }
 
-TEST(SimpleRandomizer, SeedsFromTheClockWithoutANonZeroSeed)
+TEST(SimpleRandomizer, DrawsAFreshSeedForEveryRunWithoutANonZeroSeed)
 {
     for (bool setToZero : {false, true}) {
+        SCOPED_TRACE(setToZero ? "seed set to 0" : "seed not set");
         const StateP state = stateWithSeedDeclared();
         if (setToZero)
             state->registry()->modify("randomizer.seed", std::uint32_t{0});
-        const std::time_t before = std::time(nullptr);
-        state->randomizer()->initialize(state);
-        const std::int32_t raw = rawRandom();
-        const std::time_t after = std::time(nullptr);
+        Randomizer& random = *state->randomizer();
+        random.initialize(state);
+        const std::uint32_t first = random.seed();
+        const std::vector<std::int32_t> firstDraws = drawIndices(random);
+        random.initialize(state);
 
-        std::set<std::int32_t> possible;
-        for (std::time_t t = before; t <= after; ++t)
-            possible.insert(firstRaw(static_cast<std::uint32_t>(t)));
-        EXPECT_EQ(possible.count(raw), 1u) << (setToZero ? "seed set to 0" : "seed not set");
+        EXPECT_NE(first, 0u);
+        EXPECT_NE(random.seed(), first) << "two runs started at once search alike";
+        EXPECT_EQ(firstDraws[0], 1000 * firstRaw(first) / 32768) << "the draws follow the seed reported";
+    }
+}
+
+// Run k of a batch uses the seed plus k - 1, among the seeds 1 to 2^32 - 1.
+TEST(SimpleRandomizer, RunKOfABatchStartsFromTheSeedPlusKLessOne)
+{
+    const struct {
+        std::uint32_t seed;
+        std::uint32_t run;
+        std::uint32_t used;
+    } cases[] = {
+        {7, 1, 7}, {7, 3, 9}, {4294967295u, 1, 4294967295u}, {4294967295u, 2, 1}, {4294967294u, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seed) + " run " + std::to_string(c.run));
+        const auto state = std::make_shared<State>();
+        state->randomizer()->declareParameters(state);
+        state->logger()->declareParameters(state);
+        state->registry()->modify("randomizer.seed", c.seed);
+        state->setRunNumber(c.run);
+        test::CapturedStream out(std::cout);
+        ASSERT_TRUE(state->randomizer()->initialize(state));
+
+        EXPECT_EQ(state->randomizer()->seed(), c.used);
+        EXPECT_EQ(drawIndices(*state->randomizer())[0], 1000 * firstRaw(c.used) / 32768);
+        EXPECT_EQ(loggedTexts(state), std::vector<std::string>{"Random seed: " + std::to_string(c.used)});
+        EXPECT_EQ(state->logger()->pendingMessages()[0].level, 1);
     }
 }
 
@@ -147,8 +177,8 @@ TEST(SimpleRandomizer, DeclaresItsSeed)
     std::ostringstream text;
     document.print(text, "", pugi::format_raw);
     EXPECT_EQ(text.str(),
-              "<Registry><Entry key=\"randomizer.seed\" desc=\"randomizer seed, 0 uses time(NULL) (default: 0)\">"
-              "0</Entry></Registry>");
+              "<Registry><Entry key=\"randomizer.seed\" desc=\"randomizer seed of run 1; run k of a batch uses seed + k - "
+              "1; 0 draws a fresh seed for every run (default: 0)\">0</Entry></Registry>");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "evo/algorithms/Algorithm.h"
 #include "evo/core/InitError.h"
-#include "evo/core/RawRandom.h"
+#include "evo/core/SimpleRandomizer.h"
 #include "evo/genotype/CrossoverOp.h"
 #include "evo/genotype/MutationOp.h"
 #include "evo/variation/Crossover.h"
@@ -58,9 +58,9 @@ TEST(Permutation, FixedSeedGivesTheSameShuffleAndEverySizeAPermutation)
         state->registry()->modify("Permutation.size", size);
         Permutation first;
         Permutation second;
-        seedRawRandom(size);
+        state->setRandomizer(std::make_shared<SimpleRandomizer>(size));
         first.initialize(state);
-        seedRawRandom(size);
+        state->setRandomizer(std::make_shared<SimpleRandomizer>(size));
         second.initialize(state);
         EXPECT_EQ(first.indices, second.indices);
         EXPECT_TRUE(isPermutation(first.indices)) << "size " << size;
@@ -219,7 +219,7 @@ TEST(Permutation, EveryOperatorKeepsAPermutation)
     for (std::uint32_t size = 1; size <= 50; ++size) {
         state->registry()->modify("Permutation.size", size);
         for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-            seedRawRandom(seed * 7919 + size);
+            state->setRandomizer(std::make_shared<SimpleRandomizer>(seed * 7919 + size));
             const auto parent1 = std::make_shared<Permutation>();
             const auto parent2 = std::make_shared<Permutation>();
             parent1->initialize(state);

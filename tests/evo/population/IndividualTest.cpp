@@ -1,6 +1,6 @@
 #include "evo/population/Individual.h"
 
-#include "evo/core/RawRandom.h"
+#include "evo/core/SimpleRandomizer.h"
 #include "evo/population/FitnessMax.h"
 #include "tests/support/PermutationState.h"
 
@@ -109,8 +109,7 @@ TEST(Individual, CloneIsIndependentOfItsSource)
 
 TEST(Individual, RebuildingDrawsNewGenotypesAndKeepsTheOldFitness)
 {
-    const StateP state = permutationState(30);
-    seedRawRandom(5);
+    const StateP state = permutationState(30, std::make_shared<SimpleRandomizer>(5));
     Individual individual(state);
     const FitnessP fitness = std::make_shared<FitnessMax>();
     individual.fitness = fitness;

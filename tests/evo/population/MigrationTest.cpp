@@ -1,7 +1,7 @@
 #include "evo/population/Migration.h"
 
 #include "evo/core/InitError.h"
-#include "evo/core/RawRandom.h"
+#include "evo/core/SimpleRandomizer.h"
 #include "evo/engine/State.h"
 #include "evo/population/Deme.h"
 #include "tests/support/CapturedStream.h"
@@ -17,11 +17,12 @@ namespace evo {
 namespace {
 
 // A built population of `demes` demes of `size`, deme d's individual k scored 10 d + k,
-// and a migration operator initialised with the given settings.
+// and a migration operator initialised with the given settings, drawing from a source
+// seeded with `seed` (a fresh seed for 0).
 StateP migrationState(Migration& migration, std::uint32_t demes, std::uint32_t size, std::uint32_t frequency,
-                      std::uint32_t number)
+                      std::uint32_t number, std::uint32_t seed = 0)
 {
-    const StateP state = test::populationState(demes, size);
+    const StateP state = test::populationState(demes, size, 4, std::make_shared<SimpleRandomizer>(seed));
     migration.declareParameters(state);
     state->registry()->modify("migration.freq", frequency);
     state->registry()->modify("migration.number", number);
@@ -77,9 +78,8 @@ TEST(Migration, ExchangesCopiesAroundTheRingAndSparesEachDemesBest)
 {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
-        seedRawRandom(seed);
         Migration migration;
-        const StateP state = migrationState(migration, 2, 10, 5, 2);
+        const StateP state = migrationState(migration, 2, 10, 5, 2, seed);
         ASSERT_TRUE(migration.initialize(state));
         const Population& population = *state->population();
         const IndividualP best0 = population[0]->individuals()[9];
