@@ -4,8 +4,10 @@
 #include "evo/core/InitError.h"
 #include "evo/core/Services.h"
 #include "evo/population/Deme.h"
+#include "evo/population/Fitness.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -44,11 +46,17 @@ bool GeneticAnnealing::stepDeme(ServicesP state, DemeP deme)
     // 1.
     const IndividualP best = bestPicker->pick(deme->individuals());
 
+    // Values are compared in the fitness's direction: `worse` moves a value by an amount
+    // of energy towards the worse end.
+    const FitnessP direction = best->fitness;
+    const double worseSide = direction->isBetter(0.0, 1.0) ? 1.0 : -1.0;
+    const auto worse = [worseSide](double value, double energy) { return value + worseSide * energy; };
+
     // 2.
     if (firstGeneration) {
         thresholds.clear();
         for (const IndividualP& individual : *deme)
-            thresholds.push_back(individual->fitness->value() + energyBank / static_cast<double>(n));
+            thresholds.push_back(worse(individual->fitness->value(), energyBank / static_cast<double>(n)));
         energyBank = 0;
         firstGeneration = false;
     }
@@ -65,8 +73,8 @@ bool GeneticAnnealing::stepDeme(ServicesP state, DemeP deme)
         mutateOne(mutant);
         evaluateIndividual(mutant);
         const double value = mutant->fitness->value();
-        if (value <= thresholds[i]) {
-            energyBank += thresholds[i] - value;
+        if (!direction->isBetter(thresholds[i], value)) {
+            energyBank += std::abs(thresholds[i] - value);
             thresholds[i] = value;
             putInPlace(individual, mutant);
         }
@@ -83,7 +91,7 @@ bool GeneticAnnealing::stepDeme(ServicesP state, DemeP deme)
     // 6.
     energyBank = 0;
     for (double& threshold : thresholds)
-        threshold += energyStep;
+        threshold = worse(threshold, energyStep);
     return true;
 }
 

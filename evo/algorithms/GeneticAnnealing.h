@@ -8,21 +8,23 @@
 
 namespace evo {
 
-// Genetic annealing: the fitness value is an energy, and a LOWER value is better whatever
-// the fitness type says. Every individual has an acceptance threshold; each generation
-// every individual makes one mutant, and a mutant whose value does not exceed its
-// parent's threshold replaces the parent. The energy this releases is collected in a
-// bank, cooled and spread evenly over all thresholds, so later mutants of higher value
-// can be accepted. A generation of a deme of n individuals, in order:
-//   1. note the best individual (by the fitness type's own order; for elitism only);
+// Genetic annealing: the fitness value is an energy, better in the fitness type's own
+// direction (Fitness::isBetter). Every individual has an acceptance threshold, a value a
+// little worse than its own; each generation every individual makes one mutant, and a
+// mutant whose value is not worse than its parent's threshold replaces the parent. The
+// energy this releases (how much better than the threshold the mutant is) is collected
+// in a bank, cooled and spread evenly over all thresholds, which lets later mutants
+// somewhat worse than their parents be accepted. A generation of a deme of n
+// individuals, in order:
+//   1. note the best individual (for elitism only);
 //   2. in the first generation after initialisation, threshold i = value of the
-//      individual at position i + energybank / n, and the bank is emptied;
+//      individual at position i made worse by energybank / n, and the bank is emptied;
 //   3. for each position i, skipping the noted best when elitism is on: a copy of the
 //      individual, mutated with the individual mutation probability and evaluated,
-//      replaces it when its value v <= threshold i; the bank then gains threshold i - v
-//      and threshold i becomes v;
+//      replaces it when its value v is not worse than threshold i; the bank then gains
+//      the distance from threshold i to v, and threshold i becomes v;
 //   4. energy step = bank * coolingfactor / n; 5. (level 4) log bank and step;
-//   6. the bank is emptied and every threshold raised by the step.
+//   6. the bank is emptied and every threshold made worse by the step.
 // The thresholds are indexed by position and shared by all demes (all of one size).
 // After Price, "Genetic Annealing", Dr. Dobb's Journal, October 1994.
 //

@@ -14,9 +14,13 @@ namespace evo {
 // copies are made with clone.
 class Fitness {
 public:
-    // Whether this fitness is strictly better than `other`; false for equal values and
-    // whenever a NaN is involved.
-    virtual bool outranks(const Fitness& other) const = 0;
+    // Whether a fitness of this type with the value `candidate` is strictly better than one
+    // with `than`; false for equal values and whenever a NaN is involved. It gives the
+    // direction of the values to algorithms that reason about raw values.
+    virtual bool isBetter(double candidate, double than) const = 0;
+
+    // Whether this fitness is strictly better than `other`.
+    bool outranks(const Fitness& other) const { return isBetter(value(), other.value()); }
 
     // An independent copy with the same value and current flag.
     virtual FitnessP clone() const = 0;

@@ -7,7 +7,7 @@ namespace evo {
 // A fitness where a higher value is better.
 class FitnessMax : public Fitness {
 public:
-    bool outranks(const Fitness& other) const override { return value() > other.value(); }
+    bool isBetter(double candidate, double than) const override { return candidate > than; }
     FitnessP clone() const override;
 
     // The element "FitnessMax" with the value in the attribute "value".

@@ -62,21 +62,21 @@ TEST(GeneticAnnealing, RefusesAnEmptyBankAndACoolingFactorOutsideZeroExcludedToO
     }
 }
 
-// Thresholds 12, 22, 32, 42 from a bank of 8 on values 10, 20, 30, 40. Lower values are
-// accepted, whatever FitnessMax says.
+// Thresholds 8, 18, 28, 38 from a bank of 8 on values 10, 20, 30, 40: FitnessMax counts
+// higher values as better, so a threshold lies below its individual's value.
 TEST(GeneticAnnealing, AcceptsMutantsUpToTheirThresholdAndSpreadsTheCooledBank)
 {
     const auto random = scripted({0, 0, 0, 0, 0, 0}, {0.9, 0.1, 0.1, 0.9, 0.9, 0.9, 0.9, 0.1});
     const test::TagSearch search = test::tagSearch(
         "GeneticAnnealing", {"a", "b", "c", "d"},
-        {{"a", 10}, {"b", 20}, {"c", 30}, {"d", 40}, {"m(b)", 22}, {"m(c)", 33}, {"m(d)", 41}},
+        {{"a", 10}, {"b", 20}, {"c", 30}, {"d", 40}, {"m(b)", 18}, {"m(c)", 27}, {"m(d)", 39}},
         {{"GeneticAnnealing.energybank", 8.0}, {"GeneticAnnealing.coolingfactor", 0.5}}, random);
     test::logAtLevel(search.state, 4);
     const std::vector<IndividualP> before = search.deme().individuals();
     test::CapturedStream out(std::cout);
 
-    // a: unchanged 10 of 12 gives 2; m(b): 22 of 22 gives nothing; m(c): 33 of 32 is refused;
-    // d: unchanged 40 of 42 gives 2.
+    // a: unchanged 10 against 8 gives 2; m(b): 18 against 18 gives nothing; m(c): 27 against
+    // 28 is refused; d: unchanged 40 against 38 gives 2.
     search.runGeneration();
 
     EXPECT_EQ(search.tags(), (Tags{"a", "m(b)", "c", "d"}));
@@ -84,7 +84,7 @@ TEST(GeneticAnnealing, AcceptsMutantsUpToTheirThresholdAndSpreadsTheCooledBank)
     EXPECT_NE(search.deme()[0], before[0]) << "an accepted mutant is a new individual";
     EXPECT_EQ(search.evaluator->scored, (Tags{"a", "m(b)", "m(c)", "d"}));
 
-    // Thresholds now 10.5, 22.5, 32.5, 40.5: 0.5 + 0.5 + 2.5 from a, m(b), c; m(d) refused.
+    // Thresholds now 9.5, 17.5, 27.5, 39.5: 0.5 + 0.5 + 2.5 from a, m(b), c; m(d) refused.
     search.runGeneration();
 
     EXPECT_EQ(random->calls, (Calls{"real", "real", "index(1)", "index(1)", "real", "index(1)", "index(1)", "real",
@@ -96,14 +96,14 @@ TEST(GeneticAnnealing, AcceptsMutantsUpToTheirThresholdAndSpreadsTheCooledBank)
                                              "GeneticAnnealing: energy bank=3.5, dE_=0.4375"}));
 }
 
-// Energy bank 200 on 100 individuals of value 50: every threshold starts at 52.
+// Energy bank 200 on 100 individuals of value 50: every threshold starts at 48.
 TEST(GeneticAnnealing, SpreadsTheStartingBankEvenlyOverTheThresholds)
 {
     std::vector<double> reals{0.1, 0.1};  // mutates the first two
     reals.insert(reals.end(), 98, 0.9);
     const auto random = scripted({0, 0, 0, 0}, reals);
     const Tags tags = test::numberedTags(100);
-    std::map<std::string, double> values{{"m(i0)", 52}, {"m(i1)", 52.001}};
+    std::map<std::string, double> values{{"m(i0)", 48}, {"m(i1)", 47.999}};
     for (const std::string& tag : tags)
         values[tag] = 50;
     const test::TagSearch search = test::tagSearch("GeneticAnnealing", tags, values, {}, random);
@@ -115,7 +115,7 @@ TEST(GeneticAnnealing, SpreadsTheStartingBankEvenlyOverTheThresholds)
     EXPECT_TRUE(random->exhausted());
     const Tags after = search.tags();
     EXPECT_EQ(after[0], "m(i0)") << "the value of its threshold is accepted";
-    EXPECT_EQ(after[1], "i1") << "above its threshold is refused";
+    EXPECT_EQ(after[1], "i1") << "worse than its threshold is refused";
     EXPECT_EQ(search.evaluations(), 100u + 100u);
     // 98 unchanged mutants give 2 each; the cooled bank is 196 * 0.7 / 100 per threshold.
     EXPECT_EQ(bankLines(search.state), (Tags{"GeneticAnnealing: energy bank=196, dE_=1.372"}));
@@ -137,19 +137,19 @@ TEST(GeneticAnnealing, LeavesTheBestAloneWithElitism)
     EXPECT_EQ(search.evaluations(), 4u + 3u);
 }
 
-// One individual of value 10 and a threshold of 14; a cooling factor of 1 returns all
+// One individual of value 10 and a threshold of 6; a cooling factor of 1 returns all
 // collected energy.
 TEST(GeneticAnnealing, KeepsTheThresholdsWhenNoMutantIsAccepted)
 {
     const auto random = scripted({0, 0}, {0.1, 0.9, 0.9});
     const test::TagSearch search = test::tagSearch(
-        "GeneticAnnealing", {"a"}, {{"a", 10}, {"m(a)", 15}},
+        "GeneticAnnealing", {"a"}, {{"a", 10}, {"m(a)", 5}},
         {{"GeneticAnnealing.energybank", 4.0}, {"GeneticAnnealing.coolingfactor", 1.0}}, random);
     test::logAtLevel(search.state, 4);
     test::CapturedStream out(std::cout);
 
-    search.runGeneration();  // m(a) at 15 is refused
-    search.runGeneration();  // a at 10 gives 4, all returned: the threshold is 14 again
+    search.runGeneration();  // m(a) at 5 is refused
+    search.runGeneration();  // a at 10 gives 4, all returned: the threshold is 6 again
     search.runGeneration();  // a at 10 gives 4 again
 
     EXPECT_TRUE(random->exhausted());
