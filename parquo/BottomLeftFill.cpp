@@ -29,19 +29,6 @@ bool boxesOverlap(const CellBox& a, const CellBox& b)
     return a.high.x >= b.low.x && b.high.x >= a.low.x && a.high.y >= b.low.y && b.high.y >= a.low.y;
 }
 
-double utilisation(const Problem& problem, const PlacementOutcome& outcome)
-{
-    if (!outcome.feasible)
-        return 0.0;
-    // The product is taken in 64 bits so that wide strips and tall layouts cannot wrap.
-    const std::uint64_t usedArea =
-        static_cast<std::uint64_t>(static_cast<std::uint32_t>(problem.stripWidth)) * outcome.usedHeight;
-    if (usedArea == 0)
-        return 0.0;
-    const double quotient = static_cast<double>(problem.totalArea) / static_cast<double>(usedArea);
-    return std::trunc(quotient * 100.0);
-}
-
 }  // namespace
 
 parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
@@ -57,7 +44,7 @@ parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
         piece.translate(position.x, position.y);
         layout->polygons.push_back(std::move(piece));
     }
-    layout->fitness = utilisation(problem, outcome);
+    layout->fitness = layoutFitness(problem, outcome, FitnessMeasure::Percent);
     layout->width = problem.stripWidth;
     layout->height = static_cast<std::int32_t>(outcome.usedHeight);
     return layout;
@@ -71,7 +58,22 @@ double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& or
 
 double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order, BottomLeftFiller& filler)
 {
-    return utilisation(problem, filler.place(problem, order));
+    return layoutFitness(problem, filler.place(problem, order), FitnessMeasure::Percent);
+}
+
+double layoutFitness(const Problem& problem, const PlacementOutcome& outcome, FitnessMeasure measure)
+{
+    if (!outcome.feasible || outcome.usedHeight == 0)
+        return 0.0;
+    // Products are taken in 64 bits so that wide strips and tall layouts cannot wrap.
+    const auto width = static_cast<std::uint64_t>(static_cast<std::uint32_t>(problem.stripWidth));
+    if (width == 0)
+        return 0.0;
+    const double area = problem.totalArea;
+    if (measure == FitnessMeasure::Percent)
+        return std::trunc(area / static_cast<double>(width * outcome.usedHeight) * 100.0);
+    const std::uint64_t usedCells = width * (outcome.usedHeight - 1) + outcome.topRowCells;
+    return area / static_cast<double>(usedCells) * 100.0;
 }
 
 bool fitsAt(const Problem& problem, const Polygon& piece, Point position, const std::vector<Polygon>& placed)

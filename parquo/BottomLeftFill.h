@@ -18,12 +18,23 @@ namespace parquo {
 parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
                                                 const std::vector<std::int32_t>& order);
 
+// How a layout is scored. Percent: the whole percent of the used rectangle (strip width
+// times used height) that the pieces cover, truncated. Fine: the same quotient, not
+// rounded, with the top row counting only the cells the pieces cover there, so that of two
+// layouts of one height the one nearer the next lower height scores higher, and a lower
+// layout always scores higher than a taller one. Both are 0 for an infeasible layout or
+// one without used area.
+enum class FitnessMeasure { Percent, Fine };
+
 // The fitness of the layout bottomLeftFill gives for the same arguments.
 double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order);
 
 // The same fitness, computed in the working memory of `filler`: allocates nothing once the
 // filler has laid out an order of this size.
 double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order, BottomLeftFiller& filler);
+
+// The fitness of a placement's `outcome` by `measure`.
+double layoutFitness(const Problem& problem, const PlacementOutcome& outcome, FitnessMeasure measure);
 
 // Whether `piece`, moved by `position`, stays within the strip's right edge and shares
 // no cell with any of the `placed` pieces. The caller's piece is not moved.

@@ -87,7 +87,7 @@ PlacementOutcome BottomLeftFiller::place(const Problem& problem, const std::vect
     placedAt.reserve(order.size());
     // No piece is narrow enough for a strip without cells.
     if (problem.stripWidth < 1)
-        return {0, 0, order.empty()};
+        return {0, 0, 0, order.empty()};
     findSmallestAhead(problem, order);
     if (problem.stripWidth <= BitRows::MaxWidth) {
         bitRows.reset(problem.stripWidth, order.size());
@@ -126,6 +126,7 @@ PlacementOutcome BottomLeftFiller::fill(const Problem& problem, const std::vecto
     corners.push_back({packRoom(stripWidth, Unbounded), positionKey(0, 0), occupancy.bottomBand()});
     corners.insert(corners.end(), Sentinels, Corner{packRoom(Unbounded, Unbounded), Nowhere, 0});
     std::uint32_t usedHeight = 0;
+    std::uint32_t topRowCells = 0;
     Band usedHeightBand = occupancy.bottomBand();
 
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -166,7 +167,7 @@ PlacementOutcome BottomLeftFiller::fill(const Problem& problem, const std::vecto
             widthRightOfPiece = widthOf(corner[at].room) - width;
             after = at + 1;
         } else if (width > stripWidth) {
-            return {k, usedHeight, false};
+            return {k, usedHeight, topRowCells, false};
         } else {
             y = static_cast<std::int32_t>(usedHeight);
             widthRightOfPiece = stripWidth - width;
@@ -256,13 +257,18 @@ PlacementOutcome BottomLeftFiller::fill(const Problem& problem, const std::vecto
                           last);
         }
 
-        // The used height, and the band that starts there for the next piece that fits no corner.
+        // The used height, the band that starts there for the next piece that fits no
+        // corner, and the cells of the row below it: pieces never overlap, so the pieces
+        // that reach the used height cover that row by their widths.
         if (static_cast<std::uint32_t>(top) > usedHeight) {
             usedHeight = static_cast<std::uint32_t>(top);
             usedHeightBand = topBand;
+            topRowCells = static_cast<std::uint32_t>(width);
+        } else if (static_cast<std::uint32_t>(top) == usedHeight) {
+            topRowCells += static_cast<std::uint32_t>(width);
         }
     }
-    return {order.size(), usedHeight, true};
+    return {order.size(), usedHeight, topRowCells, true};
 }
 
 }  // namespace parquo

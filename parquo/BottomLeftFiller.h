@@ -17,6 +17,8 @@ struct PlacementOutcome {
     std::size_t placedCount = 0;
     // The highest top edge of the placed pieces.
     std::uint32_t usedHeight = 0;
+    // The cells the placed pieces cover in the top row, the row below the used height.
+    std::uint32_t topRowCells = 0;
     // False when a piece wider than the strip stopped the placement.
     bool feasible = true;
 };

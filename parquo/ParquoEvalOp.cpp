@@ -18,6 +18,7 @@ namespace parquo {
 namespace {
 
 const char* const ProblemFileKey = "tsp.infile";
+const char* const FitnessKey = "tsp.fitness";
 
 }  // namespace
 
@@ -25,13 +26,18 @@ evo::FitnessP ParquoEvalOp::evaluate(evo::IndividualP individual)
 {
     auto fitness = std::make_shared<evo::FitnessMax>();
     const auto& order = static_cast<const evo::Permutation::Permutation&>(*(*individual)[0]).indices;
-    fitness->assign(parquo::layoutFitness(loaded, order, filler));
+    fitness->assign(layoutFitness(loaded, filler.place(loaded, order), measure));
     return fitness;
 }
 
 void ParquoEvalOp::declareParameters(evo::ServicesP state)
 {
-    state->registry()->declare(ProblemFileKey, std::string(), evo::ParamKind::Text, "");
+    const evo::RegistryP registry = state->registry();
+    registry->declare(ProblemFileKey, std::string(), evo::ParamKind::Text, "");
+    registry->declare(FitnessKey, std::string("percent"), evo::ParamKind::Text,
+                      "how a layout scores: 'percent', the whole percent of the used strip the pieces cover, or "
+                      "'fine', the same unrounded with the top row counting only its covered cells (default: "
+                      "percent)");
 }
 
 bool ParquoEvalOp::initialize(evo::ServicesP state)
@@ -42,6 +48,12 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
         logger->log(1, "Error: no input file defined for TSP! (parameter 'tsp.infile'");
         return false;
     }
+    const std::string measureName = registry->read<std::string>(FitnessKey);
+    if (measureName != "percent" && measureName != "fine") {
+        logger->log(1, "Error: tsp.fitness must be 'percent' or 'fine', found '" + measureName + "'");
+        return false;
+    }
+    measure = measureName == "fine" ? FitnessMeasure::Fine : FitnessMeasure::Percent;
     const std::string path = registry->read<std::string>(ProblemFileKey);
     // NOTE: checked before opening, since opening a pipe waits for a writer.
     if (const std::optional<std::string> refusal = evo::inputFileRefusal(path)) {
@@ -66,6 +78,19 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
     }
     loadedPath = path;
     return true;
+}
+
+std::optional<double> ParquoEvalOp::fitnessBound() const
+{
+    const std::int32_t bound = heightLowerBound(loaded);
+    if (bound < 1)
+        return std::nullopt;
+    // A layout as high as the bound with its top row full: a lower layout there is none,
+    // and one of this height scores as much or more.
+    PlacementOutcome best;
+    best.usedHeight = static_cast<std::uint32_t>(bound);
+    best.topRowCells = static_cast<std::uint32_t>(loaded.stripWidth);
+    return layoutFitness(loaded, best, measure);
 }
 
 bool ParquoEvalOp::fitsAt(const parquo_graphics::Polygon& piece, parquo_graphics::Polygon::Point position,

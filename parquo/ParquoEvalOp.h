@@ -1,12 +1,14 @@
 #pragma once
 
 #include "evo/core/EvaluateOp.h"
+#include "parquo/BottomLeftFill.h"
 #include "parquo/BottomLeftFiller.h"
 #include "parquo/GraphicsStruct.h"
 #include "parquo/Problem.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +21,16 @@ namespace parquo {
 // after another; each initialisation reloads the file.
 //
 // Parameters:
-//   tsp.infile  (none)  the problem file; initialisation fails when it is not set
+//   tsp.infile   (none)     the problem file; initialisation fails when it is not set
+//   tsp.fitness  (percent)  "percent": the whole percent of the used strip the pieces
+//                           cover; "fine": the same unrounded, the top row counting only
+//                           its covered cells, so that progress within one height shows
 class ParquoEvalOp : public evo::EvaluateOp, public std::enable_shared_from_this<ParquoEvalOp> {
 public:
     // A FitnessMax holding the layout fitness of the individual's first genotype, a permutation.
     evo::FitnessP evaluate(evo::IndividualP individual) override;
 
-    // Declares "tsp.infile".
+    // Declares "tsp.infile" and "tsp.fitness".
     void declareParameters(evo::ServicesP state) override;
 
     // Loads the problem file. As soon as its size line is read, "Permutation.size" becomes
@@ -33,6 +38,10 @@ public:
     // beginning "Error: ", when the file is not set, cannot be opened or is not a valid
     // problem; the problem loaded before stays.
     bool initialize(evo::ServicesP state) override;
+
+    // The fitness of a layout as high as the problem's lower bound with its top row full:
+    // every layout that scores at least this much is as low as any layout can be.
+    std::optional<double> fitnessBound() const override;
 
     // The problem loaded last.
     const Problem& problem() const { return loaded; }
@@ -50,6 +59,7 @@ private:
     // for its layouts; one operator evaluates on one thread at a time.
     BottomLeftFiller filler;
     std::string loadedPath;
+    FitnessMeasure measure = FitnessMeasure::Percent;
 };
 
 using ParquoEvalOpP = std::shared_ptr<ParquoEvalOp>;

@@ -17,4 +17,8 @@ struct Problem {
     std::int32_t pieceCount = 0;
 };
 
+// No layout of `problem` is lower than this: the larger of its total area divided by the
+// strip width, rounded up, and its tallest piece. 0 for a problem without pieces or strip.
+std::int32_t heightLowerBound(const Problem& problem);
+
 }  // namespace parquo

@@ -56,12 +56,20 @@ bool Algorithm::combine(const IndividualP& parent1, const IndividualP& parent2, 
 
 std::uint32_t Algorithm::mutateOne(const IndividualP& individual)
 {
-    return mutation->alterPool({individual});
+    const std::uint32_t mutated = mutation->alterPool({individual});
+    if (currentDeme && mutation->keepDistinct(individual, currentDeme->individuals()) > 0)
+        return 1;
+    return mutated;
 }
 
 std::uint32_t Algorithm::mutateAll(const std::vector<IndividualP>& pool)
 {
-    return mutation->alterPool(pool);
+    const std::uint32_t mutated = mutation->alterPool(pool);
+    if (currentDeme) {
+        for (const IndividualP& individual : pool)
+            mutation->keepDistinct(individual, currentDeme->individuals());
+    }
+    return mutated;
 }
 
 IndividualP Algorithm::duplicate(const IndividualP& individual) const

@@ -49,10 +49,14 @@ public:
     // Crosses the parents into `child`, which may be one of them.
     bool combine(const IndividualP& parent1, const IndividualP& parent2, const IndividualP& child);
 
-    // Mutates `individual` with the individual mutation probability; 1 when it was mutated.
+    // Mutates `individual` with the individual mutation probability, then, when distinct
+    // individuals are asked for, again while it equals another of the current deme; 1 when
+    // it was mutated.
     std::uint32_t mutateOne(const IndividualP& individual);
 
-    // Mutates each of `pool` with the individual mutation probability; the number mutated.
+    // Mutates each of `pool` with the individual mutation probability, then, when distinct
+    // individuals are asked for, each again while it equals another of the current deme;
+    // the number mutated by the probability.
     std::uint32_t mutateAll(const std::vector<IndividualP>& pool);
 
     // An independent copy of `individual`.

@@ -3,6 +3,7 @@
 #include "evo/core/Forward.h"
 
 #include <memory>
+#include <optional>
 
 namespace evo {
 
@@ -18,6 +19,11 @@ public:
 
     // Prepares the operator from its parameters; false makes the engine's initialisation fail.
     virtual bool initialize(ServicesP) { return true; }
+
+    // A fitness value that marks the best the problem allows, when it knows one: an
+    // individual at least this good cannot be improved on in the problem's own terms (a
+    // cost at its lower bound, for example). Asked after initialize; empty when unknown.
+    virtual std::optional<double> fitnessBound() const { return std::nullopt; }
 
     virtual ~EvaluateOp() = default;
 };

@@ -35,6 +35,12 @@ public:
     // Seconds since the (resumed) start of the run, as the run loop last measured them.
     virtual std::uint32_t elapsedSeconds() const = 0;
 
+    // Seconds since the (resumed) start of the run, with fractions, from a steady clock.
+    virtual double elapsedTime() const = 0;
+
+    // The problem's fitness function.
+    virtual EvaluateOpP evaluator() const = 0;
+
     // Which run of a batch this is, from 1.
     virtual std::uint32_t runNumber() const = 0;
 

@@ -20,6 +20,7 @@
 #include "evo/population/Individual.h"
 #include "evo/population/Migration.h"
 #include "evo/population/Population.h"
+#include "evo/population/Restart.h"
 #include "evo/variation/Crossover.h"
 #include "evo/variation/Mutation.h"
 
@@ -50,9 +51,11 @@ State::State()
     terminationOperators = {
         std::make_shared<TermStagnationOp>(), std::make_shared<TermMaxGenOp>(),
         std::make_shared<TermFitnessValOp>(), std::make_shared<TermMaxTimeOp>(),
-        std::make_shared<TermMaxEvalOp>(),
+        std::make_shared<TermMaxEvalOp>(),    std::make_shared<TermSecondsOp>(),
+        std::make_shared<TermBoundOp>(),
     };
     migration = std::make_shared<Migration>();
+    restart = std::make_shared<Restart>();
 }
 
 namespace {
@@ -180,6 +183,7 @@ void State::declareParameters()
     enginePopulation->declareParameters(self);
     engineLogger->declareParameters(self);
     migration->declareParameters(self);
+    restart->declareParameters(self);
     if (evaluateOp)
         evaluateOp->declareParameters(self);
 }
@@ -317,6 +321,7 @@ bool State::initializeComponents()
         mutationDispatch->initialize(self);
         crossoverDispatch->initialize(self);
         migration->initialize(self);
+        restart->initialize(self);
 
         logText(4, "Initializing termination operators...");
         activeTerminationOperators.clear();
@@ -374,6 +379,7 @@ bool State::run()
     }
     // A resumed run goes on counting from the time it had reached.
     startTime -= milestone.resumedSeconds();
+    steadyStart = std::chrono::steady_clock::now() - std::chrono::seconds(milestone.resumedSeconds());
 
     logText(2, "Evaluating initial population...");
     activeAlgorithm->evaluatePopulation(self);
@@ -392,6 +398,7 @@ bool State::run()
         if (milestone.dueAfter(evolutionContext->generation))
             saveMilestone();
         migration->apply(self);
+        restart->apply(self);
     }
 
     if (engineLogger->accepts(1)) {
@@ -512,6 +519,16 @@ std::uint32_t State::generation() const
 std::uint32_t State::elapsedSeconds() const
 {
     return secondsElapsed;
+}
+
+double State::elapsedTime() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - steadyStart).count();
+}
+
+EvaluateOpP State::evaluator() const
+{
+    return evaluateOp;
 }
 
 std::uint32_t State::runNumber() const

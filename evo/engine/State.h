@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -105,6 +106,8 @@ public:
     // Seconds since the (resumed) start of the run, as the run loop last measured them.
     std::uint32_t elapsedSeconds() const override;
 
+    double elapsedTime() const override;
+    EvaluateOpP evaluator() const override;
     std::uint32_t runNumber() const override;
 
     // Makes the next run run `run` of a batch (from 1), whose seed follows the parameter
@@ -197,12 +200,14 @@ private:
     pugi::xml_document parameterDocument;
     std::vector<std::string> commandLine;
     MigrationP migration;
+    OperatorP restart;
     bool initialized = false;
     bool exitAfterCommandLine = false;
 
     Milestone milestone;
     Batch batch;
 
+    std::chrono::steady_clock::time_point steadyStart = std::chrono::steady_clock::now();
     std::time_t startTime = 0;
     std::time_t currentTime = 0;
     std::uint32_t secondsElapsed = 0;

@@ -1,12 +1,16 @@
 #include "evo/engine/TerminationOperators.h"
 
+#include "evo/core/EvaluateOp.h"
 #include "evo/core/FormatReal.h"
 #include "evo/engine/State.h"
+#include "evo/population/Fitness.h"
 #include "evo/population/HallOfFame.h"
+#include "evo/population/Individual.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace evo {
@@ -134,6 +138,54 @@ bool TermMaxEvalOp::apply(ServicesP state)
 {
     if (state->population()->statistics()->evaluations() >= limit)
         terminate(state, "Termination: max evaluations reached (" + std::to_string(limit) + ")");
+    return true;
+}
+
+// ---- time and bound
+
+void TermSecondsOp::declareParameters(ServicesP state)
+{
+    state->registry()->declare("term.seconds", 0.0, ParamKind::Double,
+                               "max number of seconds to run, fractions allowed (default: none)");
+}
+
+bool TermSecondsOp::initialize(ServicesP state)
+{
+    const RegistryP registry = state->registry();
+    if (!registry->isOverridden("term.seconds"))
+        return false;
+    limit = registry->read<double>("term.seconds");
+    return true;
+}
+
+bool TermSecondsOp::apply(ServicesP state)
+{
+    if (state->elapsedTime() > limit)
+        terminate(state, "Termination: designated time elapsed. (" + formatReal(limit) + " seconds)");
+    return true;
+}
+
+void TermBoundOp::declareParameters(ServicesP state)
+{
+    state->registry()->declare("term.bound", std::uint32_t{0}, ParamKind::UnsignedInt,
+                               "1: stop once the best individual reaches the best value the evaluation can "
+                               "give (default: 0)");
+}
+
+bool TermBoundOp::initialize(ServicesP state)
+{
+    return state->registry()->read<std::uint32_t>("term.bound") != 0;
+}
+
+bool TermBoundOp::apply(ServicesP state)
+{
+    const HallOfFame& fame = *state->hallOfFame();
+    const std::optional<double> bound = state->evaluator()->fitnessBound();
+    if (!bound || fame.isEmpty())
+        return true;
+    const Fitness& fitness = *fame.best().front()->fitness;
+    if (!fitness.isBetter(*bound, fitness.value()))
+        terminate(state, "Termination: best possible fitness (" + formatReal(*bound) + ") reached");
     return true;
 }
 

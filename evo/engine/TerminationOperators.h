@@ -16,6 +16,8 @@ namespace evo {
 //   term.fitnessval  (0)   a fitness value that ends the run once the population reaches it
 //   term.maxtime     (0)   seconds the run may take
 //   term.eval        (0)   fitness evaluations the run may make
+//   term.seconds     (0)   seconds the run may take, fractions allowed, from a steady clock
+//   term.bound       (0)   not 0: stop once the best individual reaches the evaluator's bound
 
 // ---- stagnation
 
@@ -74,6 +76,29 @@ public:
 
 private:
     std::uint32_t limit = 0;
+};
+
+// ---- time and bound
+
+// Stops once the run has taken more than the limit of seconds, measured to the fraction.
+class TermSecondsOp : public Operator {
+public:
+    bool apply(ServicesP state) override;
+    bool initialize(ServicesP state) override;
+    void declareParameters(ServicesP state) override;
+
+private:
+    double limit = 0.0;
+};
+
+// Stops once the best individual is at least as good as the evaluator's fitness bound:
+// searching on could find nothing better in the problem's own terms. Does nothing when the
+// evaluator knows no bound.
+class TermBoundOp : public Operator {
+public:
+    bool apply(ServicesP state) override;
+    bool initialize(ServicesP state) override;
+    void declareParameters(ServicesP state) override;
 };
 
 }  // namespace evo

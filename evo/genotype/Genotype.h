@@ -48,6 +48,10 @@ public:
     // may not be.
     virtual bool isConsistent() const { return true; }
 
+    // Whether `other` is of this kind and holds the same value; a kind that cannot tell
+    // answers false.
+    virtual bool sameValue(const Genotype&) const { return false; }
+
     // The memory, in bytes beyond the object itself, that the value of one genotype of
     // this kind takes with the state's parameters.
     virtual std::uint64_t valueBytes(const ServicesP&) const { return 0; }

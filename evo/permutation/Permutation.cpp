@@ -114,6 +114,12 @@ bool Permutation::isConsistent() const
     return indices.size() == size;
 }
 
+bool Permutation::sameValue(const Genotype& other) const
+{
+    const auto* permutation = dynamic_cast<const Permutation*>(&other);
+    return permutation && permutation->indices == indices;
+}
+
 void Permutation::toXml(pugi::xml_node element) const
 {
     element.set_name("Permutation");

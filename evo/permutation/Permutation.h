@@ -36,6 +36,9 @@ public:
     // Whether `indices` holds every number 0 to size - 1 once.
     bool isConsistent() const override;
 
+    // Whether `other` is a permutation with the same indices.
+    bool sameValue(const Genotype& other) const override;
+
     std::uint64_t valueBytes(const ServicesP& state) const override;
 
     // The most positions a permutation may have, which bounds its memory to 64 MiB.

@@ -69,6 +69,17 @@ void Individual::fromXml(pugi::xml_node element)
         genotypes[k]->fromXml(childAt(k + 1));
 }
 
+bool Individual::sameGenotypes(const Individual& other) const
+{
+    if (other.genotypes.size() != genotypes.size())
+        return false;
+    for (std::size_t k = 0; k < genotypes.size(); ++k) {
+        if (!genotypes[k]->sameValue(*other.genotypes[k]))
+            return false;
+    }
+    return true;
+}
+
 std::string Individual::toText() const
 {
     pugi::xml_document document;

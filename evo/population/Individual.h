@@ -43,6 +43,9 @@ public:
     // The element toXml writes, as indented text for log messages.
     std::string toText() const;
 
+    // Whether `other` holds the same values in all its genotypes.
+    bool sameGenotypes(const Individual& other) const;
+
     std::size_t size() const { return genotypes.size(); }
     const GenotypeP& operator[](std::size_t index) const { return genotypes[index]; }
 

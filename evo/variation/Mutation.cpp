@@ -19,11 +19,15 @@ void Mutation::declareParameters(ServicesP state)
     registry->declare("mutation.protected", std::string(), ParamKind::Text,
                       "indexes of genotypes (separated by spaces) that are excluded (protected) from mutation "
                       "(default: none)");
+    registry->declare("mutation.distinct", std::uint32_t{0}, ParamKind::UnsignedInt,
+                      "1: a new individual equal to another of its deme is mutated again, so the deme keeps no "
+                      "duplicates (default: 0)");
 }
 
 bool Mutation::initialize(ServicesP state)
 {
     individualProbability = state->registry()->read<double>("mutation.indprob");
+    distinct = state->registry()->read<std::uint32_t>("mutation.distinct") != 0;
     initializeDispatch(state, "mutation.genotypes", "mutation.protected", "mutation");
     return true;
 }
@@ -65,6 +69,25 @@ std::uint32_t Mutation::alterPool(const std::vector<IndividualP>& pool)
         }
     }
     return mutated;
+}
+
+std::uint32_t Mutation::keepDistinct(const IndividualP& individual, const std::vector<IndividualP>& deme)
+{
+    if (!distinct)
+        return 0;
+    const auto equalsAnother = [&] {
+        for (const IndividualP& other : deme) {
+            if (other != individual && other->sameGenotypes(*individual))
+                return true;
+        }
+        return false;
+    };
+    std::uint32_t mutations = 0;
+    while (mutations < MaxRetries && equalsAnother()) {
+        alter(individual);
+        ++mutations;
+    }
+    return mutations;
 }
 
 }  // namespace evo

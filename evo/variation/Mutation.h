@@ -17,9 +17,12 @@ namespace evo {
 //   mutation.genotypes  (random)  with several genotypes: "random" mutates one drawn at
 //                                 random, "all" mutates every one
 //   mutation.protected  (none)    indexes of genotypes, separated by blanks, never mutated
+//   mutation.distinct   (0)       not 0: an algorithm mutates a new individual that equals
+//                                 another of its deme again, so no deme holds two alike
 class Mutation : public Dispatcher<MutationOp> {
 public:
-    // Declares "mutation.indprob", "mutation.genotypes" and "mutation.protected".
+    // Declares "mutation.indprob", "mutation.genotypes", "mutation.protected" and
+    // "mutation.distinct".
     void declareParameters(ServicesP state);
 
     // Links the state, reads the individual mutation probability and the other parameters
@@ -35,8 +38,18 @@ public:
     // mutation probability; the number mutated.
     std::uint32_t alterPool(const std::vector<IndividualP>& pool);
 
+    // Mutates `individual` again, whatever the individual mutation probability, while it
+    // equals another individual of `deme` (and at most MaxRetries times), when
+    // "mutation.distinct" asks for distinct individuals. The number of mutations made.
+    std::uint32_t keepDistinct(const IndividualP& individual, const std::vector<IndividualP>& deme);
+
+    // The most mutations keepDistinct makes of one individual: an individual whose
+    // mutations cannot make it different (a permutation of one position) stays as it is.
+    static constexpr std::uint32_t MaxRetries = 10;
+
 private:
     double individualProbability = 0.3;
+    bool distinct = false;
 };
 
 }  // namespace evo

@@ -346,6 +346,22 @@ void expectSameLayout(const GraphicsStructP& actual, const GraphicsStructP& expe
     ASSERT_EQ(actual->fitness, expected->fitness);
 }
 
+// The fine fitness of the layout of an order of `orderSize` pieces, from its pieces: the
+// cells of the top row are those of the pieces that reach the used height. A layout that
+// stopped before the end of its order is infeasible.
+double fineFitnessOf(const Problem& problem, const parquo_graphics::GraphicsStruct& layout, std::size_t orderSize)
+{
+    if (layout.polygons.size() != orderSize || layout.height == 0)
+        return 0.0;
+    std::int64_t topRowCells = 0;
+    for (const Polygon& piece : layout.polygons) {
+        if (piece.points[0].y + piece.height == layout.height)
+            topRowCells += piece.width;
+    }
+    const std::int64_t usedCells = std::int64_t{problem.stripWidth} * (layout.height - 1) + topRowCells;
+    return static_cast<double>(problem.totalArea) / static_cast<double>(usedCells) * 100.0;
+}
+
 // The heart of the placement's tests: the fast placement gives the literal algorithm's
 // layout, height and fitness on thousands of random problems and orders. One filler
 // serves them all, so buffers left over from larger or wider problems are reused too.
@@ -363,6 +379,8 @@ TEST(BottomLeftFill, MatchesThePlainPlacementOnRandomProblems)
         const GraphicsStructP expected = test::plainBottomLeftFill(problem, order);
         expectSameLayout(bottomLeftFill(problem, order), expected);
         ASSERT_EQ(layoutFitness(problem, order, filler), expected->fitness);
+        ASSERT_EQ(layoutFitness(problem, filler.place(problem, order), FitnessMeasure::Fine),
+                  fineFitnessOf(problem, *expected, order.size()));
     }
 }
 

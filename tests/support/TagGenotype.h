@@ -40,6 +40,12 @@ public:
     std::vector<MutationOpP> mutationOperators() const override;
     void fromXml(pugi::xml_node element) override { value = element.text().get(); }
 
+    bool sameValue(const Genotype& other) const override
+    {
+        const auto* tag = dynamic_cast<const TagGenotype*>(&other);
+        return tag && tag->value == value;
+    }
+
     void toXml(pugi::xml_node element) const override
     {
         element.set_name(name().c_str());

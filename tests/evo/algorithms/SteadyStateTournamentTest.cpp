@@ -121,5 +121,34 @@ TEST(SteadyStateTournament, SameSeedGivesTheSameGeneration)
     EXPECT_EQ(orders[0], orders[1]);
 }
 
+// With every fitness equal and no mutation by chance, children of a deme of 10 soon
+// repeat their parents; asked for distinct individuals, the deme keeps none alike.
+TEST(SteadyStateTournament, KeepsNoTwoIndividualsAlikeWhenAskedFor)
+{
+    for (const std::uint32_t distinct : {0u, 1u}) {
+        SCOPED_TRACE(distinct);
+        const StateP state = tournamentState(10, 6, 3, 99);
+        state->registry()->modify("Permutation.crx.OX", 1.0);
+        state->registry()->modify("Permutation.mut.inv", 1.0);
+        state->registry()->modify("mutation.indprob", 0.0);
+        state->registry()->modify("mutation.distinct", distinct);
+        state->crossover()->initialize(state);
+        state->mutation()->initialize(state);
+        std::size_t alike = 0;
+        for (int generation = 0; generation < 20; ++generation) {
+            state->algorithm()->runGeneration(state);
+            const std::vector<IndividualP>& deme = (*state->population())[0]->individuals();
+            for (std::size_t i = 0; i < deme.size(); ++i) {
+                for (std::size_t j = i + 1; j < deme.size(); ++j)
+                    alike += deme[i]->sameGenotypes(*deme[j]) ? 1 : 0;
+            }
+        }
+        if (distinct != 0)
+            EXPECT_EQ(alike, 0u);
+        else
+            EXPECT_GT(alike, 0u) << "the case shows nothing: its demes hold no duplicates anyway";
+    }
+}
+
 }  // namespace
 }  // namespace evo

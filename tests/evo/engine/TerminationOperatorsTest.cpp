@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 namespace evo {
 namespace {
@@ -45,9 +46,10 @@ TEST(TerminationOperators, AreActiveOnlyWhenTheirKeyIsSet)
     TermFitnessValOp fitnessVal;
     TermMaxTimeOp maxTime;
     TermMaxEvalOp maxEval;
+    TermSecondsOp seconds;
     const std::vector<std::pair<Operator*, std::string>> operators{
         {&stagnation, "term.stagnation"}, {&maxGen, "term.maxgen"}, {&fitnessVal, "term.fitnessval"},
-        {&maxTime, "term.maxtime"},       {&maxEval, "term.eval"},
+        {&maxTime, "term.maxtime"},       {&maxEval, "term.eval"},  {&seconds, "term.seconds"},
     };
     const StateP state = populationState(1, 100);
     for (const auto& [op, key] : operators)
@@ -150,6 +152,65 @@ TEST(TerminationOperators, MaxEvalStopsAtTheLimitItself)
     EXPECT_EQ(applyAndListen(op, state), "");
     state->population()->statistics()->countEvaluations(1);
     EXPECT_EQ(applyAndListen(op, state), "Termination: max evaluations reached (5)");
+}
+
+TEST(TerminationOperators, SecondsStopOnceMoreTimeElapsedToTheFraction)
+{
+    const struct {
+        double limit;
+        std::string message;
+    } cases[] = {
+        {0.0, "Termination: designated time elapsed. (0 seconds)"},
+        {1e-9, "Termination: designated time elapsed. (1e-09 seconds)"},
+        {1e6, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        TermSecondsOp op;
+        const StateP state = stateWith(op, {{"term.seconds", c.limit}});
+        ASSERT_TRUE(op.initialize(state));
+        EXPECT_EQ(applyAndListen(op, state), c.message);
+    }
+}
+
+// An evaluator of fixed points that knows the best fitness possible, the identity's.
+class BoundedEvaluator : public test::FixedPointsEvaluator {
+public:
+    explicit BoundedEvaluator(std::optional<double> best) : bound(best) {}
+    std::optional<double> fitnessBound() const override { return bound; }
+
+private:
+    std::optional<double> bound;
+};
+
+TEST(TerminationOperators, BoundStopsOnceTheBestReachesTheEvaluatorsBound)
+{
+    const struct {
+        const char* name;
+        std::uint32_t setting;
+        std::optional<double> bound;
+        bool active;
+        std::string message;
+    } cases[] = {
+        {"the best reaches the bound", 1, 4.0, true, "Termination: best possible fitness (4) reached"},
+        {"the best passes the bound", 1, 3.5, true, "Termination: best possible fitness (3.5) reached"},
+        {"the best is below the bound", 1, 4.5, true, ""},
+        {"the evaluator knows no bound", 1, std::nullopt, true, ""},
+        {"switched off", 0, 4.0, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TermBoundOp op;
+        const StateP state = stateWith(op, {{"term.bound", c.setting}});
+        state->setEvaluator(std::make_shared<BoundedEvaluator>(c.bound));
+        EXPECT_EQ(op.initialize(state), c.active);
+        EXPECT_TRUE(state->hallOfFame()->initialize(state));
+        EXPECT_EQ(applyAndListen(op, state), "") << "an empty hall of fame has reached nothing";
+        state->hallOfFame()->offer(test::scoredIndividuals({2.0, 4.0, 3.0}));
+        if (c.active) {
+            EXPECT_EQ(applyAndListen(op, state), c.message);
+        }
+    }
 }
 
 }  // namespace

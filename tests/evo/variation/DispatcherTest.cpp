@@ -621,6 +621,44 @@ TEST(Mutation, TracesTheMutantAtLevelFiveOnly)
     }
 }
 
+TEST(Mutation, MutatesAgainWhileTheIndividualEqualsAnotherOfItsDeme)
+{
+    const struct {
+        const char* name;
+        std::uint32_t distinct;
+        Tags deme;
+        std::uint32_t mutations;
+        const char* after;
+    } cases[] = {
+        {"off", 0, {"a", "a"}, 0, "a"},
+        {"unlike the others", 1, {"a", "b"}, 0, "a"},
+        {"like another", 1, {"a", "a"}, 1, "m(a)"},
+        {"like another after one mutation", 1, {"a", "a", "m(a)"}, 2, "m(m(a))"},
+        {"at most ten mutations", 1, {}, 10, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StateP state = tagState({Kind<Mutation>::tagKind({"m"})}, scripted(std::vector<std::int32_t>(20, 0)));
+        state->registry()->modify("mutation.distinct", c.distinct);
+        state->mutation()->initialize(state);
+        // Without a deme given: "a", another "a" and every mutant of "a" up to the tenth.
+        Tags tags = c.deme;
+        std::string after = c.after;
+        if (tags.empty()) {
+            tags = {"a", "a"};
+            for (int k = 0; k < 10; ++k)
+                tags.push_back("m(" + tags.back() + ")");
+            after = tags.back();
+        }
+        std::vector<IndividualP> deme;
+        for (const std::string& tag : tags)
+            deme.push_back(tagIndividual(state, {tag}));
+
+        EXPECT_EQ(state->mutation()->keepDistinct(deme.front(), deme), c.mutations);
+        EXPECT_EQ(tagsOf(*deme.front()), Tags{after});
+    }
+}
+
 // Inversion with a = 1, b = 5 turns 0 1 2 3 4 5 6 7 into 0 5 4 3 2 1 6 7.
 TEST(Mutation, PerturbsAPermutationWithTheChosenOperatorAndTheStatesDraws)
 {
