@@ -205,15 +205,29 @@ void PermutationCrsOBX::mate(const Indices& p1, const Indices& p2, Indices& c, R
     const auto n = static_cast<std::int32_t>(p1.size());
     const std::int32_t m = random.uniformIndex(n + 1);
     clearMarks(marked, p1.size());
+    // Every position counts once: node k (from 1) covers the k & -k positions up to k.
+    unchosen.resize(p1.size() + 1);
+    for (std::int32_t k = 1; k <= n; ++k)
+        unchosen[static_cast<std::size_t>(k)] = k & -k;
+    std::int32_t highestStep = 1;
+    while (highestStep * 2 <= n)
+        highestStep *= 2;
     for (std::int32_t i = 0; i < m; ++i) {
-        // The (r + 1)-th position from the left whose value is not chosen yet.
+        // The (r + 1)-th position from the left whose value is not chosen yet: descend the
+        // tree to the last node before it.
         std::int32_t r = random.uniformIndex(n - i);
-        std::int32_t pos = 0;
-        for (;; ++pos) {
-            if (!marked[p1[pos]] && r-- == 0)
-                break;
+        std::int32_t node = 0;
+        for (std::int32_t step = highestStep; step > 0; step /= 2) {
+            const std::int32_t next = node + step;
+            if (next <= n && unchosen[static_cast<std::size_t>(next)] <= r) {
+                node = next;
+                r -= unchosen[static_cast<std::size_t>(next)];
+            }
         }
+        const std::int32_t pos = node;
         marked[p1[pos]] = 1;
+        for (std::int32_t k = pos + 1; k <= n; k += k & -k)
+            --unchosen[static_cast<std::size_t>(k)];
     }
     // The chosen values take the places p2 gives them, in the order p1 gives them.
     std::int32_t next = 0;

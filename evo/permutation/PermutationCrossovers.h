@@ -117,6 +117,10 @@ public:
 
 private:
     void mate(const Indices& p1, const Indices& p2, Indices& c, Randomizer& random) override;
+
+    // A Fenwick tree over p1's positions counting those whose value is not chosen yet, so
+    // that the r-th of them is found in log n steps instead of a scan.
+    std::vector<std::int32_t> unchosen;
 };
 
 // ---- cycles

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <random>
 
 namespace evo {
 namespace Permutation {
@@ -95,6 +98,57 @@ TEST(PermutationCrossovers, BreedKnownChildrenFromScriptedDraws)
         EXPECT_EQ(breedWith(c.make(), p1, c.p2, random), c.child);
         EXPECT_EQ(random->calls, c.calls);
         EXPECT_TRUE(random->exhausted());
+    }
+}
+
+// OBX written literally, the oracle of the operator's tree search: choose m values one by
+// one, each the (r + 1)-th value of p1 not chosen yet, found by a scan from the left; the
+// chosen values take p2's places of them in p1's order.
+Values literalOrderBased(const Values& p1, const Values& p2, std::int32_t m, const std::vector<std::int32_t>& ranks)
+{
+    std::vector<bool> chosen(p1.size(), false);
+    for (std::int32_t i = 0; i < m; ++i) {
+        std::int32_t r = ranks[static_cast<std::size_t>(i)];
+        std::size_t pos = 0;
+        while (chosen[static_cast<std::size_t>(p1[pos])] || r-- > 0)
+            ++pos;
+        chosen[static_cast<std::size_t>(p1[pos])] = true;
+    }
+    Values child(p1.size());
+    std::size_t next = 0;
+    for (std::size_t q = 0; q < p2.size(); ++q) {
+        if (!chosen[static_cast<std::size_t>(p2[q])]) {
+            child[q] = p2[q];
+            continue;
+        }
+        while (!chosen[static_cast<std::size_t>(p1[next])])
+            ++next;
+        child[q] = p1[next++];
+    }
+    return child;
+}
+
+TEST(PermutationCrossovers, OrderBasedChoosesAsTheLiteralScanOnRandomParents)
+{
+    std::mt19937 random(2027);
+    for (int round = 0; round < 500; ++round) {
+        const auto n = static_cast<std::int32_t>(std::uniform_int_distribution<>(1, 70)(random));
+        Values p1(static_cast<std::size_t>(n));
+        std::iota(p1.begin(), p1.end(), 0);
+        Values p2 = p1;
+        std::shuffle(p1.begin(), p1.end(), random);
+        std::shuffle(p2.begin(), p2.end(), random);
+        const std::int32_t m = std::uniform_int_distribution<std::int32_t>(0, n)(random);
+        std::vector<std::int32_t> draws{m};
+        for (std::int32_t i = 0; i < m; ++i)
+            draws.push_back(std::uniform_int_distribution<std::int32_t>(0, n - i - 1)(random));
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " positions");
+
+        const auto scripted = std::make_shared<ScriptedRandomizer>(draws);
+        const Values child = breedWith(std::make_shared<PermutationCrsOBX>(), p1, p2, scripted);
+
+        ASSERT_EQ(child, literalOrderBased(p1, p2, m, std::vector<std::int32_t>(draws.begin() + 1, draws.end())));
+        ASSERT_TRUE(scripted->exhausted());
     }
 }
 
