@@ -107,12 +107,18 @@ std::string layoutSvg(const parquo_graphics::GraphicsStructP& layout, const std:
     // one-pixel pen at any size; a quarter cell at most, so small pieces keep their colour.
     const double pen = std::min(static_cast<double>(std::max(viewWidth, viewHeight)) / 500.0, 0.25);
 
+    // The picture's size: a whole number of pixels per cell that makes its longer side about
+    // 1000 pixels, so that converters render small layouts large enough to see.
+    const std::int64_t pixelsPerCell = std::max<std::int64_t>(1, 1000 / std::max(viewWidth, viewHeight));
+
     std::string svg;
     svg.reserve(1024 + 64 * layout->polygons.size());
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + std::to_string(left) + ' '
-           + std::to_string(top) + ' ' + std::to_string(viewWidth) + ' ' + std::to_string(viewHeight)
-           + "\" shape-rendering=\"crispEdges\">\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    appendAttribute(svg, "width", viewWidth * pixelsPerCell);
+    appendAttribute(svg, "height", viewHeight * pixelsPerCell);
+    svg += " viewBox=\"" + std::to_string(left) + ' ' + std::to_string(top) + ' ' + std::to_string(viewWidth) + ' '
+           + std::to_string(viewHeight) + "\" shape-rendering=\"crispEdges\">\n";
     svg += "<title>" + escapedTitle + "</title>\n";
     appendRect(svg, left, top, viewWidth, viewHeight);
     svg += " fill=\"#ffffff\"/>\n";

@@ -14,7 +14,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The SVG drawing of `layout` (not null), one unit per cell: each piece filled in its
+// The SVG drawing of `layout` (not null), one unit per cell, its width and height set to a
+// whole number of pixels per cell that makes the longer side about 1000 pixels: each piece filled in its
 // type's colour with the outline pen, y = 0 of the strip at the bottom; the strip's
 // left, bottom and right edges, rising a little above the used height; the right edge
 // over the pieces as the window draws it; a dashed line at the used height; and `title`

@@ -248,6 +248,37 @@ TEST(SvgWriter, PutsTheTitleInTheDocumentAndAboveTheStripEscaped)
     }
 }
 
+// Converters render an SVG at its width and height: a whole number of pixels per cell,
+// about 1000 pixels along the longer side, and never less than one pixel per cell.
+TEST(SvgWriter, SizesThePictureToAboutAThousandPixelsAcross)
+{
+    const struct {
+        const char* name;
+        std::int32_t stripWidth;
+        std::int32_t usedHeight;
+    } cases[] = {
+        {"small and wide", 10, 3}, {"tall", 160, 240}, {"wider than a thousand cells", 1500, 10}, {"empty", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = parse(layoutSvg(layoutOf(c.stripWidth, c.usedHeight, {}), "t"));
+        const ViewBox box = viewBoxOf(*document);
+        const std::int64_t width = document->child("svg").attribute("width").as_llong();
+        const std::int64_t height = document->child("svg").attribute("height").as_llong();
+        const std::int64_t longer = std::max(box.right - box.left, box.bottom - box.top);
+        const std::int64_t pixelsPerCell = width / (box.right - box.left);
+        EXPECT_EQ(width, pixelsPerCell * (box.right - box.left));
+        EXPECT_EQ(height, pixelsPerCell * (box.bottom - box.top));
+        EXPECT_GE(pixelsPerCell, 1);
+        if (longer <= 1000) {
+            EXPECT_LE(pixelsPerCell * longer, 1000);
+            EXPECT_GT((pixelsPerCell + 1) * longer, 1000);
+        } else {
+            EXPECT_EQ(pixelsPerCell, 1);
+        }
+    }
+}
+
 TEST(SvgWriter, DrawsALayoutWithoutPiecesAsAValidPicture)
 {
     for (const std::int32_t stripWidth : {10, 0}) {
