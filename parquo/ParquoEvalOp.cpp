@@ -68,6 +68,14 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
     return true;
 }
 
+std::vector<std::string> ParquoEvalOp::inputFiles(evo::ServicesP state) const
+{
+    const evo::RegistryP registry = state->registry();
+    if (!registry->isOverridden(ProblemFileKey))
+        return {};
+    return {registry->read<std::string>(ProblemFileKey)};
+}
+
 bool ParquoEvalOp::fitsAt(const parquo_graphics::Polygon& piece, parquo_graphics::Polygon::Point position,
                           const std::vector<parquo_graphics::Polygon>& placed) const
 {

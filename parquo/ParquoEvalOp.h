@@ -34,6 +34,9 @@ public:
     // problem; the problem loaded before stays.
     bool initialize(evo::ServicesP state) override;
 
+    // The problem file, when "tsp.infile" names one.
+    std::vector<std::string> inputFiles(evo::ServicesP state) const override;
+
     // The problem loaded last.
     const Problem& problem() const { return loaded; }
 

@@ -3,6 +3,8 @@
 #include "evo/core/Forward.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace evo {
 
@@ -18,6 +20,9 @@ public:
 
     // Prepares the operator from its parameters; false makes the engine's initialisation fail.
     virtual bool initialize(ServicesP) { return true; }
+
+    // The files the operator reads, from its parameters: files the engine must never write.
+    virtual std::vector<std::string> inputFiles(ServicesP) const { return {}; }
 
     virtual ~EvaluateOp() = default;
 };

@@ -27,7 +27,7 @@ public:
     void declareParameters(ServicesP state) override;
 
 private:
-    std::uint32_t limit = 0;
+    std::uint64_t limit = 0;
 };
 
 // ---- counts and values
@@ -40,7 +40,7 @@ public:
     void declareParameters(ServicesP state) override;
 
 private:
-    std::uint32_t limit = 0;
+    std::uint64_t limit = 0;
 };
 
 // Stops once the limit lies within the population's range of fitness values.
@@ -62,7 +62,7 @@ public:
     void declareParameters(ServicesP state) override;
 
 private:
-    std::uint32_t limit = 0;
+    std::uint64_t limit = 0;
 };
 
 // Stops once the run has made the limit of evaluations.
@@ -73,7 +73,7 @@ public:
     void declareParameters(ServicesP state) override;
 
 private:
-    std::uint32_t limit = 0;
+    std::uint64_t limit = 0;
 };
 
 }  // namespace evo
