@@ -13,7 +13,7 @@ std::optional<std::string> overwrittenInput(const std::vector<NamedFile>& output
                 continue;
             std::error_code unknown;
             if (std::filesystem::equivalent(output.path, input.path, unknown))
-                return "Error: the " + output.role + " would overwrite the " + input.role + " " + input.path;
+                return "the " + output.role + " would overwrite the " + input.role + " " + input.path;
         }
     }
     return std::nullopt;

@@ -12,8 +12,8 @@ struct NamedFile {
     std::string path;
 };
 
-// The error that writing one of `outputs` would overwrite one of `inputs`, or nothing when
-// none would: "Error: the log file would overwrite the parameter file config/p.txt". Two
+// That writing one of `outputs` would overwrite one of `inputs`, or nothing when none
+// would: "the log file would overwrite the parameter file config/p.txt". Two
 // paths name the same file when they lead to it by any way (links, "./", folders); an
 // empty path names no file, and neither does an output that does not exist yet.
 std::optional<std::string> overwrittenInput(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs);

@@ -557,10 +557,10 @@ void State::refuseOverwritingInputs(const StateP& self) const
         const std::vector<NamedFile> spared(inputs.begin() + (milestone.resuming() ? 1 : 0), inputs.end());
         if (const std::optional<std::string> refusal =
                 overwrittenInput({{"milestone file", milestone.fileName()}}, spared))
-            throw InitError(*refusal);
+            throw InitError("Error: " + *refusal);
     }
     if (const std::optional<std::string> refusal = overwrittenInput(outputs, inputs))
-        throw InitError(*refusal);
+        throw InitError("Error: " + *refusal);
 }
 
 bool State::runsBatch() const
