@@ -107,8 +107,9 @@ ParquoApp::ParquoApp(QWidget* parent)
     showTitle();
 
     statusLabel = new QLabel(this);
-    // NOTE: a long message, an engine's reason among them, must not widen the window; it
-    // is cut at the window's edge and shown whole as the label's tool tip.
+    // NOTE: a long message, an engine's reason among them, must not widen the window: it
+    // wraps onto further lines of the status bar instead.
+    statusLabel->setWordWrap(true);
     statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui->statusBar->addWidget(statusLabel, 1);
     showStatus(Initialised);
@@ -407,7 +408,6 @@ void ParquoApp::showTitle()
 void ParquoApp::showStatus(const QString& text)
 {
     statusLabel->setText(text);
-    statusLabel->setToolTip(text);
 }
 
 void ParquoApp::showStartupLayout()
