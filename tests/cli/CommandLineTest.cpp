@@ -591,36 +591,52 @@ TEST(CommandLine, RefusesAParameterFileAskingTheEngineForABatch)
     EXPECT_FALSE(std::filesystem::exists(temporary.path / "r.out"));
 }
 
+// The most memory, in megabytes, the runner held while laying out `orders` on C7P1.
+double megabytesToLayOut(const std::filesystem::path& orders)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        freopen("/dev/null", "w", stdout);
+        // NOTE: AddressSanitizer keeps freed memory aside for a while; without that, what
+        // the runner holds shows under it as well.
+        const char* const options = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=0").c_str(), 1);
+        execl(PARQUO_CLI, PARQUO_CLI, "layout", "input/C7P1.txt", orders.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != ExitOk)
+        return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
 // A result file is read a line at a time: laying out a file of many orders takes about the
 // memory of one, not a multiple of the file's size.
 TEST(CommandLine, LaysOutALongResultFileInLittleMemory)
 {
     const TemporaryFolder temporary;
-    const std::filesystem::path orders = temporary.path / "many.out";
+    const std::filesystem::path one = temporary.path / "one.out";
+    const std::filesystem::path many = temporary.path / "many.out";
     {
         std::vector<std::int32_t> order(196);
         std::iota(order.begin(), order.end(), 0);
-        std::ofstream out(orders);
+        std::ofstream(one) << resultLine(order);
+        std::ofstream out(many);
         std::mt19937 random(7);
         for (int line = 0; line < 4000; ++line) {
             std::shuffle(order.begin(), order.end(), random);
             out << resultLine(order);
         }
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        freopen("/dev/null", "w", stdout);
-        execl(PARQUO_CLI, PARQUO_CLI, "layout", "input/C7P1.txt", orders.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-    EXPECT_EQ(WEXITSTATUS(status), ExitOk);
-    const double megabytes = static_cast<double>(usage.ru_maxrss) / 1024;
-    const double fileMegabytes = static_cast<double>(std::filesystem::file_size(orders)) / (1024 * 1024);
-    EXPECT_LT(megabytes, 20 * fileMegabytes) << "held " << megabytes << " MB for a file of " << fileMegabytes << " MB";
+
+    const double base = megabytesToLayOut(one);
+    const double held = megabytesToLayOut(many);
+
+    ASSERT_GT(base, 0);
+    ASSERT_GT(held, 0);
+    const double fileMegabytes = static_cast<double>(std::filesystem::file_size(many)) / (1024 * 1024);
+    EXPECT_LT(held - base, 5 * fileMegabytes) << "held " << held - base << " MB more for a file of " << fileMegabytes << " MB";
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ Problem read(const std::string& text, const PieceCountHandler& onPieceCount = {}
     return readProblem(in, "p.txt", onPieceCount);
 }
 
+// The bytes of a literal that holds zero bytes, without its terminating one.
+template <std::size_t Size>
+std::string bytes(const char (&literal)[Size])
+{
+    return std::string(literal, Size - 1);
+}
+
 const char* const Header = "size: 2\nstrip width: W: 10\ntype quantity x y\n";
 
 TEST(ProblemReader, ExpandsCopiesOfARecordIntoNumberedPieces)
@@ -182,9 +189,9 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
          "p.txt:1: the size line gives 1 pieces but the records give 2"},
         {"size: 2\nwidth: W: 10\n", "p.txt:1: the size line gives 2 pieces but the records give 0"},
         {"", "p.txt: no line contains \"size\""},
-        {std::string("\xff\xfes\0i\0z\0e\0:\0 \0001\0\n\0", 20),
+        {bytes("\xff\xfes\0i\0z\0e\0:\0 \0001\0\n\0"),
          "p.txt: the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)"},
-        {std::string("\0s\0i\0z\0e\0:\0 \0001\0\n\0w\0i\0d\0t\0h", 28),
+        {bytes("\0s\0i\0z\0e\0:\0 \0001\0\n\0w\0i\0d\0t\0h"),
          "p.txt: the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)"},
         {"size: 2\rwidth: W: 10\rquantity\r3 2\rx 0 4 4 0\ry 0 0 1 1\r",
          "p.txt: the lines end in a CR alone (old Mac text); a problem file's lines must end in LF or CR LF"},
