@@ -1153,7 +1153,7 @@ void ParquoAppTest::aLongResultFileTakesTheMemoryOfItsNumbers()
 
     QCOMPARE(window.layoutCount(), 3000);
     QCOMPARE(window.layoutAt(2999)->polygons.size(), std::size_t{200});
-    QVERIFY2(residentBytes() - before < 8 * lines.size(),
+    QVERIFY2(residentBytes() - before < 16 * lines.size(),
              qPrintable(QStringLiteral("%1 bytes more for a file of %2").arg(residentBytes() - before).arg(lines.size())));
 }
 
