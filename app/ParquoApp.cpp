@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 #include <filesystem>
@@ -192,12 +193,15 @@ QString ParquoApp::askOpenFileName(const QString& caption, const QString& direct
 
 bool ParquoApp::confirmCloseDuringBatch()
 {
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, QStringLiteral("Parquo 2D"),
-        QStringLiteral("Algoritam se još izvršava. Zatvoriti prozor i prekinuti izvršavanje? Retci završenih "
-                       "iteracija ostaju u izlaznoj datoteci."),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ProgramName),
+                    QStringLiteral("Algoritam se još izvršava. Zatvoriti prozor i prekinuti izvršavanje? Retci završenih "
+                                   "iteracija ostaju u izlaznoj datoteci."),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Da"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void ParquoApp::startBatch(QThread* thread, BlfWorker* worker)

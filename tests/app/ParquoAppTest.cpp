@@ -1213,11 +1213,14 @@ void ParquoAppTest::theCloseQuestionIsAModalBoxThatKeepsTheWindowByDefault()
     part<QLineEdit>(window, "Iterations")->setText(QStringLiteral("1"));
     part<QPushButton>(window, "executeButton")->click();
     QString text;
+    QStringList buttons;
     bool modal = false;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             text = box->text();
             modal = box->isModal();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
             QTest::keyClick(box, Qt::Key_Escape);
         }
     });
@@ -1225,6 +1228,8 @@ void ParquoAppTest::theCloseQuestionIsAModalBoxThatKeepsTheWindowByDefault()
     QVERIFY(!window.close());
 
     QVERIFY(modal);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("Da"), QStringLiteral("Ne")}));
     QCOMPARE(text, QStringLiteral("Algoritam se još izvršava. Zatvoriti prozor i prekinuti izvršavanje? Retci završenih "
                                   "iteracija ostaju u izlaznoj datoteci."));
     QVERIFY(window.isVisible());
