@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -86,6 +87,8 @@ ParameterFile::ParameterFile(std::string filePath)
         throw parsingError(this->path, result.description(), positionOf(text, result.offset),
                            result.status == pugi::status_no_document_element);
     }
+    if (const std::optional<evo::OutsideContent> outside = evo::contentOutsideRoot(text))
+        throw parsingError(this->path, outside->what, positionOf(text, outside->offset), false);
     const pugi::xml_node root = document->document_element();
     if (!evo::equalsIgnoringCase(root.name(), RootName)) {
         throw parsingError(this->path, std::string("First element is '") + root.name() + "'",

@@ -3,10 +3,14 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    // A write beyond the file size limit then fails as a full disk does, which the window
+    // reports, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     std::unique_ptr<parquo::ParquoApp> window;
     try {

@@ -1,21 +1,26 @@
 #include "cli/CommandLine.h"
 
 #include "evo/core/InputFile.h"
+#include "evo/engine/OutputFiles.h"
 #include "evo/engine/State.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/ParquoEvalOp.h"
 #include "parquo/ProblemReader.h"
 #include "parquo/ResultFile.h"
+#include "parquo/ResultFileWriter.h"
 #include "parquo/SearchRun.h"
 #include "parquo/SvgWriter.h"
 #include "parquo/WorkingFolder.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <cassert>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <ostream>
@@ -45,52 +50,119 @@ const char* const Usage =
     "           \"line<TAB>fitness<TAB>height\", then for each layout the order's line\n"
     "           number, its fitness (percent of the used strip covered, a whole number)\n"
     "           and the used height.\n"
+    "  pardump  Writes every parameter the engine knows, with its default and its\n"
+    "           description, to FILE: a parameter file to start from.\n"
     "\n"
     "Options:\n"
-    "  --svg DIR  Also draws every layout as an SVG picture into the folder DIR, which\n"
-    "             is created when missing: DIR/line_N.svg for the order on line N,\n"
-    "             titled with the problem file's name, the fitness and the height.\n"
+    "  --runs N              run: the number of runs, from 1 to 100000.\n"
+    "  --output RESULT_FILE  run: the result file, instead of the problem's default.\n"
+    "  --svg DIR             Also draws every layout as an SVG picture into the folder\n"
+    "                        DIR, which is created when missing: DIR/run_N.svg for the\n"
+    "                        best order of run N, DIR/line_N.svg for the order on line\n"
+    "                        N, titled with the problem file's name, the fitness and\n"
+    "                        the height.\n"
     "\n"
     "Exit status: 0 on success, 1 for a bad or missing file, a run that cannot start or\n"
     "a file that cannot be written, 2 for wrong usage.\n";
 
-// Wrong words on the command line; `problem`, when not empty, says which.
+// Wrong words on the command line; `problem` says which.
 struct UsageError {
     std::string problem;
 };
 
-// Removes "NAME VALUE" from `args` and returns VALUE, or nothing when the option is
-// absent. Throws UsageError, saying the option needs `what` (`placeholder` in the usage),
-// when VALUE is missing or the option is given twice.
-std::optional<std::string> takeOption(std::vector<std::string>& args, const std::string& name,
-                                      const std::string& placeholder, const std::string& what)
-{
-    std::optional<std::string> taken;
-    for (auto word = args.begin(); word != args.end();) {
-        if (*word != name) {
-            ++word;
-            continue;
-        }
-        if (taken)
-            throw UsageError{name + " is given twice"};
-        const auto value = std::next(word);
-        // NOTE: a value that starts like an option is taken for a forgotten one.
-        if (value == args.end() || value->empty() || value->front() == '-')
-            throw UsageError{name + " needs " + what + ": " + name + " " + placeholder};
-        taken = *value;
-        word = args.erase(word, std::next(value));
+// The words after a command's name: its operands, named in messages by `operandNames` of
+// which the first `required` must be given, and its options that take a value. Room is
+// left for more options: each is one addOption.
+class CommandWords {
+public:
+    CommandWords(std::string commandName, std::vector<std::string> operandNames, std::size_t required)
+        : command(std::move(commandName)), names(std::move(operandNames)), requiredCount(required)
+    {
+        parser.set_help_flag();
+        parser.allow_extras();
+        parser.add_option("OPERANDS", operandWords);
     }
-    return taken;
-}
 
-// Removes "--svg DIR" from `args` and returns DIR, or nothing when the option is absent.
-std::optional<std::filesystem::path> takeSvgOption(std::vector<std::string>& args)
-{
-    const std::optional<std::string> folder = takeOption(args, "--svg", "DIR", "a folder");
-    if (!folder)
-        return std::nullopt;
-    return std::filesystem::path(*folder);
-}
+    // Declares the option `name` that takes a value, shown as `placeholder` in the usage and
+    // described as `what` in messages ("a folder").
+    void addOption(const std::string& name, const std::string& placeholder, const std::string& what)
+    {
+        OptionWords& option = options[name];
+        option.placeholder = placeholder;
+        option.what = what;
+        parser.add_option(name, option.values)
+            ->expected(1)
+            ->allow_extra_args(false)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+
+    // Parses `words`. Throws UsageError naming an unknown option, an operand too many or
+    // missing, an option without its value or given twice.
+    void parse(std::vector<std::string> words)
+    {
+        // NOTE: CLI11 takes the words of a list from its back.
+        std::reverse(words.begin(), words.end());
+        try {
+            parser.parse(words);
+        } catch (const CLI::ArgumentMismatch& mismatch) {
+            const std::string text = mismatch.what();
+            const auto named = options.find(text.substr(0, text.find(':')));
+            if (named == options.end())
+                throw UsageError{command + ": " + text};
+            throw needsValue(named->first);
+        } catch (const CLI::ParseError& error) {
+            throw UsageError{command + ": " + error.what()};
+        }
+        for (const std::string& extra : parser.remaining()) {
+            if (extra != "--")
+                throw UsageError{command + ": unknown option " + extra};
+        }
+        if (operandWords.size() > names.size())
+            throw UsageError{command + ": unexpected operand " + operandWords[names.size()]};
+        if (operandWords.size() < requiredCount)
+            throw UsageError{command + " needs " + names[operandWords.size()]};
+        for (const auto& [name, option] : options) {
+            if (option.values.size() > 1)
+                throw UsageError{name + " is given twice"};
+        }
+    }
+
+    // The operands, in order.
+    const std::vector<std::string>& operands() const { return operandWords; }
+
+    // The value of option `name`, or nothing when it is not given. Throws UsageError when
+    // the value is empty or starts like an option: a forgotten value.
+    std::optional<std::string> option(const std::string& name) const
+    {
+        const OptionWords& option = options.at(name);
+        if (option.values.empty())
+            return std::nullopt;
+        const std::string& value = option.values.front();
+        if (value.empty() || value.front() == '-')
+            throw needsValue(name);
+        return value;
+    }
+
+private:
+    struct OptionWords {
+        std::string placeholder;
+        std::string what;
+        std::vector<std::string> values;
+    };
+
+    UsageError needsValue(const std::string& name) const
+    {
+        const OptionWords& option = options.at(name);
+        return UsageError{name + " needs " + option.what + ": " + name + " " + option.placeholder};
+    }
+
+    std::string command;
+    std::vector<std::string> names;
+    std::size_t requiredCount;
+    CLI::App parser;
+    std::vector<std::string> operandWords;
+    std::map<std::string, OptionWords> options;
+};
 
 // Creates the drawing folder `folder` with its parents when missing. Throws
 // SvgWriteError when it cannot.
@@ -102,80 +174,84 @@ void createDrawingFolder(const std::filesystem::path& folder)
         throw SvgWriteError(folder.string() + ": cannot create the folder for drawings (" + reason.message() + ")");
 }
 
-// Draws layouts[i] into `folder` as <prefix><numbers[i]>.svg ("line_3.svg", "run_1.svg"),
-// titled "<problem file name>: fitness <fitness>, height <height>". Throws SvgWriteError.
-void writeDrawings(const std::filesystem::path& folder, const std::string& prefix,
-                   const std::vector<std::size_t>& numbers,
-                   const std::vector<parquo_graphics::GraphicsStructP>& layouts,
-                   const std::filesystem::path& problemFile)
+// Draws `layout` into `folder` as <name>.svg ("line_3.svg", "run_1.svg"), titled
+// "<problem file name>: fitness <fitness>, height <height>". Throws SvgWriteError.
+void writeDrawing(const std::filesystem::path& folder, const std::string& name,
+                  const parquo_graphics::GraphicsStructP& layout, const std::filesystem::path& problemFile)
 {
-    assert(numbers.size() == layouts.size());
-    const std::string problemName = problemFile.filename().string();
-    for (std::size_t i = 0; i < layouts.size(); ++i) {
-        const std::string title = problemName + ": fitness "
-                                  + std::to_string(static_cast<long long>(layouts[i]->fitness))
-                                  + ", height " + std::to_string(layouts[i]->height);
-        writeLayoutSvg(folder / (prefix + std::to_string(numbers[i]) + ".svg"), layouts[i], title);
-    }
+    const std::string title = problemFile.filename().string() + ": fitness "
+                              + std::to_string(static_cast<long long>(layout->fitness)) + ", height "
+                              + std::to_string(layout->height);
+    writeLayoutSvg(folder / (name + ".svg"), layout, title);
 }
 
-int layoutCommand(std::vector<std::string> args, std::ostream& out)
+// One row of a table: a number, the layout's fitness and its height.
+std::string tableRow(std::size_t number, const parquo_graphics::GraphicsStruct& layout)
 {
-    const std::optional<std::filesystem::path> svgFolder = takeSvgOption(args);
-    if (args.size() < 2 || args.size() > 3)
-        throw UsageError{};
-    const Problem problem = loadProblem(args[1]);
+    return std::to_string(number) + '\t' + std::to_string(static_cast<long long>(layout.fitness)) + '\t'
+           + std::to_string(layout.height) + '\n';
+}
 
-    std::vector<StoredOrder> orders;
-    if (args.size() == 3) {
-        if (const std::optional<std::string> refusal = evo::inputFileRefusal(args[2]))
-            throw ResultFileError(args[2] + ": " + *refusal);
-        std::ifstream in(args[2]);
-        if (!in)
-            throw ResultFileError(args[2] + ": cannot open the result file");
-        orders = readResultFile(in, args[2], problem.pieces.size());
+// Opens the result file `path` for reading, after refusing what must not be read whole.
+// Throws ResultFileError.
+std::ifstream openResultFile(const std::string& path)
+{
+    if (const std::optional<std::string> refusal = evo::inputFileRefusal(path))
+        throw ResultFileError(path + ": " + *refusal);
+    std::ifstream in(path);
+    if (!in)
+        throw ResultFileError(path + ": cannot open the result file");
+    return in;
+}
+
+int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
+{
+    CommandWords command("layout", {"PROBLEM_FILE", "RESULT_FILE"}, 1);
+    command.addOption("--svg", "DIR", "a folder");
+    command.parse(words);
+    const std::optional<std::string> svgFolder = command.option("--svg");
+    const std::string& problemFile = command.operands()[0];
+    const Problem problem = loadProblem(problemFile);
+
+    // Each line is laid out, printed and drawn in turn, so that a file of any length takes
+    // the memory of one layout; it is read through once before, so that a file with a bad
+    // line prints and draws nothing.
+    std::optional<std::ifstream> resultFile;
+    if (command.operands().size() == 2) {
+        const std::string& path = command.operands()[1];
+        resultFile = openResultFile(path);
+        ResultFileReader check(*resultFile, path, problem.pieces.size());
+        while (check.next()) {
+        }
+        resultFile->clear();
+        resultFile->seekg(0);
+    }
+    if (svgFolder)
+        createDrawingFolder(*svgFolder);
+
+    out << "line\tfitness\theight\n";
+    const auto show = [&](const StoredOrder& stored) {
+        const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, stored.order);
+        if (svgFolder)
+            writeDrawing(*svgFolder, "line_" + std::to_string(stored.line), layout, problemFile);
+        out << tableRow(stored.line, *layout);
+    };
+    if (resultFile) {
+        ResultFileReader reader(*resultFile, command.operands()[1], problem.pieces.size());
+        while (const std::optional<StoredOrder> stored = reader.next())
+            show(*stored);
     } else {
         StoredOrder identity{1, std::vector<std::int32_t>(problem.pieces.size())};
         std::iota(identity.order.begin(), identity.order.end(), 0);
-        orders.push_back(std::move(identity));
+        show(identity);
     }
-
-    // The folder is made before any layout, so one that cannot be made costs no work.
-    if (svgFolder)
-        createDrawingFolder(*svgFolder);
-    std::vector<std::size_t> lines;
-    std::vector<parquo_graphics::GraphicsStructP> layouts;
-    for (const StoredOrder& stored : orders) {
-        lines.push_back(stored.line);
-        layouts.push_back(bottomLeftFill(problem, stored.order));
-    }
-    if (svgFolder)
-        writeDrawings(*svgFolder, "line_", lines, layouts, args[1]);
-
-    out << "line\tfitness\theight\n";
-    for (std::size_t i = 0; i < layouts.size(); ++i)
-        out << lines[i] << '\t' << static_cast<long long>(layouts[i]->fitness) << '\t' << layouts[i]->height
-            << '\n';
     return ExitOk;
-}
-
-// Opens the result file for writing from its start, creating its folder when missing.
-std::ofstream openResultFile(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
-    if (!file)
-        throw std::runtime_error(path.string() + ": cannot open the result file for writing");
-    return file;
 }
 
 // The number of runs `text` asks for. Throws UsageError unless it is a whole number from
 // 1 to MaxRuns.
 std::size_t runCount(const std::string& text)
 {
-    constexpr std::size_t MaxRuns = 100000;
     std::size_t count = 0;
     for (const char digit : text) {
         if (digit < '0' || digit > '9' || count > MaxRuns) {
@@ -189,70 +265,107 @@ std::size_t runCount(const std::string& text)
     return count;
 }
 
-int runCommand(std::vector<std::string> args, std::ostream& out)
+// The content of the parameter file at `path`, or nothing when it cannot be read whole; the
+// engine then says why.
+std::optional<std::string> parameterFileContent(const std::string& path)
 {
-    const std::optional<std::filesystem::path> svgFolder = takeSvgOption(args);
-    const std::optional<std::string> runsText = takeOption(args, "--runs", "N", "a number");
-    const std::optional<std::string> output = takeOption(args, "--output", "RESULT_FILE", "a file");
-    if (args.size() > 2)
-        throw UsageError{};
-    const std::string parameterFile = args.size() == 2 ? args[1] : DefaultParameterFile;
+    if (evo::inputFileRefusal(path))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first of `errors`, or a word that there is none.
+std::string firstError(const std::vector<std::string>& errors)
+{
+    return errors.empty() ? std::string("the engine gave no reason") : errors.front();
+}
+
+int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+{
+    CommandWords command("run", {"PARAMETER_FILE"}, 0);
+    command.addOption("--runs", "N", "a number");
+    command.addOption("--output", "RESULT_FILE", "a file");
+    command.addOption("--svg", "DIR", "a folder");
+    command.parse(words);
+    const std::optional<std::string> runsText = command.option("--runs");
+    const std::optional<std::string> output = command.option("--output");
+    const std::optional<std::string> svgFolder = command.option("--svg");
+    const std::string parameterFile = command.operands().empty() ? DefaultParameterFile : command.operands()[0];
     const std::size_t runs = runsText ? runCount(*runsText) : 1;
     if (svgFolder)
         createDrawingFolder(*svgFolder);
 
+    // NOTE: every run starts from the parameter file as it was when the batch began: a run
+    // resumed from a milestone writes its milestone over the file, and the next run must
+    // not resume from that.
+    const std::optional<std::string> parameters = parameterFileContent(parameterFile);
     // NOTE: one evaluation operator serves every run, as the window's batch does it.
     const auto evalOp = std::make_shared<ParquoEvalOp>();
-    std::ofstream resultFile;
-    std::filesystem::path resultPath;
-    std::string problemFile;
-    std::vector<std::size_t> numbers;
-    std::vector<parquo_graphics::GraphicsStructP> layouts;
-    const auto report = [&] {
-        if (svgFolder)
-            writeDrawings(*svgFolder, "run_", numbers, layouts, problemFile);
-        out << "run\tfitness\theight\n";
-        for (std::size_t i = 0; i < layouts.size(); ++i)
-            out << numbers[i] << '\t' << static_cast<long long>(layouts[i]->fitness) << '\t' << layouts[i]->height
-                << '\n';
+    std::unique_ptr<ResultFileWriter> resultFile;
+    std::string table = "run\tfitness\theight\n";
+    std::vector<std::string> failures;
+    const auto stop = [&](const std::string& why) {
+        out << table;
+        throw std::runtime_error(why);
     };
     for (std::size_t run = 1; run <= runs; ++run) {
-        const std::optional<std::vector<std::int32_t>> best = searchBestOrder(evalOp, "parquo2d-cli", parameterFile);
-        if (!best) {
-            report();
-            throw std::runtime_error("run " + std::to_string(run) + " could not start; the runs stop here");
-        }
-        if (!resultFile.is_open()) {
-            problemFile = evalOp->problemFile();
-            resultPath = output ? std::filesystem::path(*output) : defaultResultPath(problemFile);
-            resultFile = openResultFile(resultPath);
-        }
-        resultFile << resultLine(*best) << std::flush;
+        SearchRun search(evalOp, "parquo2d-cli", parameterFile, parameters);
+        if (!search.ready())
+            stop("run " + std::to_string(run) + " could not start, so the runs stop here: " + firstError(search.errors()));
         if (!resultFile) {
-            report();
-            throw std::runtime_error(resultPath.string() + ": cannot write the result file (is the disk full?)");
+            const std::filesystem::path resultPath =
+                output ? std::filesystem::path(*output) : defaultResultPath(evalOp->problemFile());
+            if (const std::optional<std::string> overwrite =
+                    evo::overwrittenInput({{"result file", resultPath.string()}},
+                                          {{"parameter file", parameterFile}, {"problem file", evalOp->problemFile()}}))
+                throw std::runtime_error(*overwrite);
+            resultFile = std::make_unique<ResultFileWriter>(resultPath);
         }
-        numbers.push_back(run);
-        layouts.push_back(bottomLeftFill(evalOp->problem(), *best));
+        const std::size_t errorsBefore = search.errors().size();
+        const std::optional<std::vector<std::int32_t>> best = search.search();
+        if (!best)
+            stop("run " + std::to_string(run) + " could not be carried out, so the runs stop here: "
+                 + firstError(search.errors()));
+        try {
+            if (resultFile->append(resultLine(*best)) == ResultFileWriter::Placement::Remade)
+                err << "parquo2d-cli: " << resultFile->path().string() << ": the result file was removed during the batch; its "
+                    << resultFile->lineCount() << " lines were written to it again\n";
+        } catch (const ResultWriteError& failure) {
+            stop(failure.what());
+        }
+        const std::vector<std::string> errors = search.errors();
+        for (std::size_t i = errorsBefore; i < errors.size(); ++i)
+            failures.push_back("run " + std::to_string(run) + ": " + errors[i]);
+        const parquo_graphics::GraphicsStructP layout = bottomLeftFill(evalOp->problem(), *best);
+        if (svgFolder)
+            writeDrawing(*svgFolder, "run_" + std::to_string(run), layout, evalOp->problemFile());
+        table += tableRow(run, *layout);
     }
-    report();
+    out << table;
+    if (!failures.empty()) {
+        const std::string more =
+            failures.size() > 1 ? " (and " + std::to_string(failures.size() - 1) + " more errors)" : std::string();
+        throw std::runtime_error(failures.front() + more);
+    }
     return ExitOk;
 }
 
-int pardumpCommand(const std::vector<std::string>& args)
+int pardumpCommand(const std::vector<std::string>& words)
 {
-    if (args.size() != 2)
-        throw UsageError{};
+    CommandWords command("pardump", {"FILE"}, 1);
+    command.parse(words);
+    const std::string& file = command.operands()[0];
     const auto state = std::make_shared<evo::State>();
     state->setEvaluator(std::make_shared<ParquoEvalOp>());
-    if (!state->dumpParameters(args[1], true))
-        throw std::runtime_error(args[1] + ": cannot write the parameter dump");
+    if (!state->dumpParameters(file, true))
+        throw std::runtime_error(file + ": cannot write the parameter dump");
     return ExitOk;
 }
 
-}  // namespace
-
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     try {
         const auto asksForHelp = [](const std::string& word) { return word == "-h" || word == "--help"; };
@@ -260,22 +373,37 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             out << Usage;
             return ExitOk;
         }
-        if (!args.empty() && args[0] == "run")
-            return runCommand(args, out);
-        if (!args.empty() && args[0] == "layout")
-            return layoutCommand(args, out);
-        if (!args.empty() && args[0] == "pardump")
-            return pardumpCommand(args);
-        throw UsageError{};
+        if (args.empty())
+            throw UsageError{"no command given"};
+        const std::vector<std::string> words(args.begin() + 1, args.end());
+        if (args[0] == "run")
+            return runCommand(words, out, err);
+        if (args[0] == "layout")
+            return layoutCommand(words, out);
+        if (args[0] == "pardump")
+            return pardumpCommand(words);
+        throw UsageError{"unknown command " + args[0]};
     } catch (const UsageError& error) {
-        if (!error.problem.empty())
-            err << "parquo2d-cli: " << error.problem << '\n';
-        err << Usage;
+        err << "parquo2d-cli: " << error.problem << '\n' << Usage;
         return ExitUsage;
     } catch (const std::exception& failure) {
         err << "parquo2d-cli: " << failure.what() << '\n';
         return ExitBadInput;
     }
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const int status = runWords(args, out, err);
+    // A result nobody receives is no success: standard output may be a full disk or a
+    // closed pipe.
+    if (!out.flush()) {
+        err << "parquo2d-cli: cannot write to standard output\n";
+        return status == ExitOk ? ExitBadInput : status;
+    }
+    return status;
 }
 
 }  // namespace parquo

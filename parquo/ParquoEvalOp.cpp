@@ -93,6 +93,14 @@ std::optional<double> ParquoEvalOp::fitnessBound() const
     return layoutFitness(loaded, best, measure);
 }
 
+std::vector<std::string> ParquoEvalOp::inputFiles(evo::ServicesP state) const
+{
+    const evo::RegistryP registry = state->registry();
+    if (!registry->isOverridden(ProblemFileKey))
+        return {};
+    return {registry->read<std::string>(ProblemFileKey)};
+}
+
 bool ParquoEvalOp::fitsAt(const parquo_graphics::Polygon& piece, parquo_graphics::Polygon::Point position,
                           const std::vector<parquo_graphics::Polygon>& placed) const
 {

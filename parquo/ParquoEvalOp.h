@@ -43,6 +43,9 @@ public:
     // every layout that scores at least this much is as low as any layout can be.
     std::optional<double> fitnessBound() const override;
 
+    // The problem file, when "tsp.infile" names one.
+    std::vector<std::string> inputFiles(evo::ServicesP state) const override;
+
     // The problem loaded last.
     const Problem& problem() const { return loaded; }
 

@@ -3,10 +3,13 @@
 #include "evo/core/InputFile.h"
 #include "parquo/TextNumbers.h"
 
+#include <algorithm>
 #include <fstream>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace parquo {
@@ -21,8 +24,9 @@ constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 // Lines are numbered from 1 in messages.
 class TextCursor {
 public:
-    TextCursor(std::istream& in, std::string name) : fileName(std::move(name))
+    TextCursor(const std::string& content, std::string name) : fileName(std::move(name))
     {
+        std::istringstream in(content);
         std::string text;
         while (std::getline(in, text)) {
             if (!text.empty() && text.back() == '\r')
@@ -78,8 +82,8 @@ public:
         return false;
     }
 
-    // Reads an integer at the position, skipping blanks but not line ends. Without
-    // digits there the position stays and nothing is returned.
+    // Reads an integer that fills its word at the position, skipping blanks but not line
+    // ends. Without one there the position stays and nothing is returned.
     std::optional<std::int32_t> readIntegerInLine()
     {
         std::size_t pos = column;
@@ -91,12 +95,13 @@ public:
 
     char takeChar() { return lines[line][column++]; }
 
-    // Reads an integer from `lines[lineIndex]` at `pos`, after blanks; moves `pos` past
-    // it. Without digits, returns nothing; a number beyond 32 bits is an error.
+    // Reads an integer that fills its word from `lines[lineIndex]` at `pos`, after blanks;
+    // moves `pos` past it. Without one there, returns nothing; a number beyond 32 bits is
+    // an error.
     std::optional<std::int32_t> parseInteger(std::size_t lineIndex, std::size_t& pos) const
     {
         const std::size_t start = pos;
-        const IntegerRead read = readInteger(lines[lineIndex], pos);
+        const IntegerRead read = readWholeInteger(lines[lineIndex], pos);
         if (read.status == IntegerRead::Status::OutOfRange)
             fail(lineIndex, "the number " + quotedWordAt(lines[lineIndex], start) + " is out of range");
         if (read.status == IntegerRead::Status::NoDigits)
@@ -110,6 +115,34 @@ private:
     std::size_t line = 0;
     std::size_t column = 0;
 };
+
+// Refuses a second number right after the value `what` of a header line: "size: 10 20"
+// does not say which is meant. Words may follow the value.
+void refuseSecondNumber(const TextCursor& cursor, std::size_t lineIndex, std::size_t pos, const std::string& what)
+{
+    const std::string& text = cursor.lineText(lineIndex);
+    std::size_t next = pos;
+    if (readWholeInteger(text, next).status != IntegerRead::Status::NoDigits)
+        cursor.fail(lineIndex, "the " + what + " must be one number, found another after it, " + quotedWordAt(text, pos));
+}
+
+// What makes `content` no text the reader can take, when something does: UTF-16 (with or
+// without its byte order mark, which shows as a zero byte beside every ASCII letter) or
+// lines that end in CR alone.
+std::optional<std::string> unreadableText(const std::string& content)
+{
+    const bool byteOrderMark = content.compare(0, 2, "\xff\xfe") == 0 || content.compare(0, 2, "\xfe\xff") == 0;
+    std::size_t zeros[2] = {0, 0};
+    const std::size_t sample = std::min<std::size_t>(content.size(), 512);
+    for (std::size_t i = 0; i < sample; ++i)
+        zeros[i % 2] += content[i] == '\0' ? 1 : 0;
+    const bool everyOtherByteZero = sample >= 8 && std::max(zeros[0], zeros[1]) * 10 >= sample / 2 * 9;
+    if (byteOrderMark || everyOtherByteZero)
+        return std::string("the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)");
+    if (content.find('\n') == std::string::npos && content.find('\r') != std::string::npos)
+        return std::string("the lines end in a CR alone (old Mac text); a problem file's lines must end in LF or CR LF");
+    return std::nullopt;
+}
 
 // One piece type as its record gives it, before its copies are expanded.
 struct PieceRecord {
@@ -134,6 +167,7 @@ std::int32_t readPieceCount(const TextCursor& cursor, std::size_t sizeLine)
     if (*count < 0 || *count > MaxPieceCount)
         cursor.fail(sizeLine, "the piece count must be from 0 to " + std::to_string(MaxPieceCount)
                                   + ", found " + std::to_string(*count));
+    refuseSecondNumber(cursor, sizeLine, pos, "piece count");
     return *count;
 }
 
@@ -155,6 +189,7 @@ std::int32_t readStripWidth(const TextCursor& cursor, std::size_t widthLine)
                                    + quotedWordAt(text, secondColon + 1));
     if (*width < 1)
         cursor.fail(widthLine, "the strip width must be at least 1, found " + std::to_string(*width));
+    refuseSecondNumber(cursor, widthLine, pos, "strip width");
     return *width;
 }
 
@@ -188,11 +223,13 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
     const std::string recordName = "the record of piece type " + std::to_string(type);
     if (!cursor.skipWhiteSpace())
         cursor.fail(recordLine, recordName + " has no quantity");
+    const std::size_t quantityLine = cursor.currentLine();
     const std::optional<std::int32_t> quantity = cursor.readIntegerInLine();
     if (!quantity)
-        cursor.fail(cursor.currentLine(), recordName + " has no quantity, found "
-                                              + quotedWordAt(cursor.lineText(cursor.currentLine()),
-                                                                   cursor.currentColumn()));
+        cursor.fail(quantityLine, recordName + " has no quantity, found "
+                                      + quotedWordAt(cursor.lineText(quantityLine), cursor.currentColumn()));
+    if (*quantity < 0)
+        cursor.fail(quantityLine, recordName + " has a negative quantity, " + std::to_string(*quantity));
 
     std::optional<std::vector<std::int32_t>> xs;
     std::optional<std::vector<std::int32_t>> ys;
@@ -251,7 +288,10 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
 Problem readProblem(std::istream& in, const std::string& fileName,
                     const PieceCountHandler& onPieceCount)
 {
-    TextCursor cursor(in, fileName);
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    TextCursor cursor(content, fileName);
+    if (const std::optional<std::string> unreadable = unreadableText(content))
+        cursor.failWholeFile(*unreadable);
     Problem problem;
 
     const std::optional<std::size_t> sizeLine = cursor.findLine("size", 0);
@@ -278,6 +318,9 @@ Problem readProblem(std::istream& in, const std::string& fileName,
         while (cursor.skipWhiteSpace()) {
             const std::size_t recordLine = cursor.currentLine();
             const std::optional<std::int32_t> type = cursor.readIntegerInLine();
+            if (!type && beginsLikeANumber(cursor.lineText(recordLine), cursor.currentColumn()))
+                cursor.fail(recordLine, "expected a piece type number, found "
+                                            + quotedWordAt(cursor.lineText(recordLine), cursor.currentColumn()));
             if (!type)
                 break;
             PieceRecord record = readRecord(cursor, *type, recordLine);

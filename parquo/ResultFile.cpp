@@ -3,21 +3,21 @@
 #include "parquo/TextNumbers.h"
 
 #include <istream>
+#include <utility>
 
 namespace parquo {
 
-std::vector<StoredOrder> readResultFile(std::istream& in, const std::string& fileName,
-                                        std::size_t pieceCount)
+ResultFileReader::ResultFileReader(std::istream& input, std::string name, std::size_t pieces)
+    : in(input), fileName(std::move(name)), pieceCount(pieces)
 {
-    std::vector<StoredOrder> orders;
-    std::string text;
-    std::size_t lineNumber = 0;
+}
+
+std::optional<StoredOrder> ResultFileReader::next()
+{
     while (std::getline(in, text)) {
         ++lineNumber;
-        const auto fail = [&](const std::string& what) {
-            throw ResultFileError(fileName + ":" + std::to_string(lineNumber) + ": " + what);
-        };
         StoredOrder stored{lineNumber, {}};
+        named.assign(pieceCount, false);
         std::size_t pos = 0;
         for (;;) {
             while (pos < text.size() && isBlank(text[pos]))
@@ -25,18 +25,32 @@ std::vector<StoredOrder> readResultFile(std::istream& in, const std::string& fil
             if (pos == text.size())
                 break;
             const std::size_t start = pos;
-            const IntegerRead read = readInteger(text, pos);
-            if (read.status != IntegerRead::Status::Read || (pos < text.size() && !isBlank(text[pos])))
+            const IntegerRead read = readWholeInteger(text, pos);
+            if (read.status != IntegerRead::Status::Read)
                 fail("expected a piece number, found " + quotedWordAt(text, start));
             if (read.value < 0 || static_cast<std::size_t>(read.value) >= pieceCount)
                 fail("piece " + std::to_string(read.value) + " does not exist; the problem has "
                      + std::to_string(pieceCount) + " pieces");
+            const auto piece = static_cast<std::size_t>(read.value);
+            if (named[piece])
+                fail("piece " + std::to_string(piece) + " appears twice; an order names each of the "
+                     + std::to_string(pieceCount) + " pieces once");
+            named[piece] = true;
             stored.order.push_back(read.value);
         }
-        if (!stored.order.empty())
-            orders.push_back(std::move(stored));
+        if (stored.order.empty())
+            continue;
+        if (stored.order.size() != pieceCount)
+            fail("the line holds " + std::to_string(stored.order.size()) + " of the " + std::to_string(pieceCount)
+                 + " pieces; an order names each piece once");
+        return stored;
     }
-    return orders;
+    return std::nullopt;
+}
+
+void ResultFileReader::fail(const std::string& what) const
+{
+    throw ResultFileError(fileName + ":" + std::to_string(lineNumber) + ": " + what);
 }
 
 std::string resultLine(const std::vector<std::int32_t>& order)

@@ -36,6 +36,25 @@ IntegerRead readInteger(const std::string& text, std::size_t& pos)
     return {IntegerRead::Status::Read, static_cast<std::int32_t>(negative ? -magnitude : magnitude)};
 }
 
+IntegerRead readWholeInteger(const std::string& text, std::size_t& pos)
+{
+    std::size_t end = pos;
+    const IntegerRead read = readInteger(text, end);
+    if (read.status == IntegerRead::Status::NoDigits || (end < text.size() && !isBlank(text[end])))
+        return {};
+    pos = end;
+    return read;
+}
+
+bool beginsLikeANumber(const std::string& text, std::size_t pos)
+{
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
+}
+
 std::string quotedWordAt(const std::string& text, std::size_t pos)
 {
     while (pos < text.size() && isBlank(text[pos]))

@@ -20,6 +20,14 @@ struct IntegerRead {
 // the first character that cannot continue it; on success `pos` moves past it.
 IntegerRead readInteger(const std::string& text, std::size_t& pos);
 
+// As readInteger, but the integer must fill its word, up to the next blank or the line's
+// end: "10abc", "10.9", "1e1" and "0x10" are no integers (NoDigits, `pos` unchanged).
+IntegerRead readWholeInteger(const std::string& text, std::size_t& pos);
+
+// Whether the word at `pos` (after blanks) begins as a number does: a digit, or a sign
+// before one.
+bool beginsLikeANumber(const std::string& text, std::size_t pos);
+
 // The word (up to the next blank) at `pos`, quoted, control characters shown as '?', or
 // "nothing" at the line end.
 std::string quotedWordAt(const std::string& text, std::size_t pos);

@@ -3,6 +3,7 @@
 #include "evo/core/InitError.h"
 #include "evo/core/Services.h"
 #include "evo/population/Deme.h"
+#include "evo/population/Population.h"
 #include "evo/variation/Mutation.h"
 
 #include <algorithm>
@@ -47,6 +48,10 @@ bool EvolutionStrategy::initialize(ServicesP state)
     if (selection != "plus" && selection != "comma")
         refuseConfiguration(*state->logger(), "Error: selection type in EvolutionStrategy can only be \"plus\" or \"comma\"!");
     plus = selection == "plus";
+    // NOTE: the offspring of a group are held at once, so they must fit where the population does.
+    if (std::uint64_t{lambda} * Population::individualBytes(state) > Population::MaxBytes)
+        refuseConfiguration(*state->logger(), "Error: 'EvolutionStrategy.lambda' is " + std::to_string(lambda) + ": its offspring need more than "
+                                                  + std::to_string(Population::MaxBytes / (1024 * 1024)) + " MiB of memory!");
     if (!plus && lambda <= mu)
         refuseConfiguration(*state->logger(), "Error: offspring number (lambda) in comma EvolutionStrategy must be greater than the number of "
                       "parents (mu)!");

@@ -26,9 +26,16 @@ bool SteadyStateTournament::initialize(ServicesP state)
     randomPicker->initialize(state);
     worstPicker->initialize(state);
     tournamentSize = std::get<std::uint32_t>(*parameter(state, "tsize"));
-    if (tournamentSize > 2)
-        return true;
-    refuseConfiguration(*state->logger(), "Error: SteadyStateTournament algorithm requires minimum tournament size of 3!");
+    if (tournamentSize <= 2)
+        refuseConfiguration(*state->logger(), "Error: SteadyStateTournament algorithm requires minimum tournament size of 3!");
+    // NOTE: a tournament holds every individual it draws, so a size beyond the deme's would
+    // only fill memory.
+    const auto demeSize = state->registry()->read<std::uint32_t>("population.size");
+    if (tournamentSize > demeSize)
+        refuseConfiguration(*state->logger(), "Error: 'SteadyStateTournament.tsize' is " + std::to_string(tournamentSize)
+                                                  + ", more than the " + std::to_string(demeSize)
+                                                  + " individuals of a deme ('population.size')!");
+    return true;
 }
 
 bool SteadyStateTournament::stepDeme(ServicesP state, DemeP deme)

@@ -17,6 +17,9 @@ public:
     // Element child `index`, or the empty node when there are not that many.
     pugi::xml_node operator[](std::size_t index) const;
 
+    // The number of element children.
+    std::size_t size() const { return elements.size(); }
+
 private:
     std::vector<pugi::xml_node> elements;
 };

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace evo {
 
@@ -24,6 +26,9 @@ public:
     // individual at least this good cannot be improved on in the problem's own terms (a
     // cost at its lower bound, for example). Asked after initialize; empty when unknown.
     virtual std::optional<double> fitnessBound() const { return std::nullopt; }
+
+    // The files the operator reads, from its parameters: files the engine must never write.
+    virtual std::vector<std::string> inputFiles(ServicesP) const { return {}; }
 
     virtual ~EvaluateOp() = default;
 };

@@ -17,7 +17,7 @@ struct EvolutionContext {
     IndividualP secondParent;
     IndividualP child;
     bool terminate = false;  // set by a termination operator; the run loop ends before the next generation
-    std::uint32_t generation = 0;  // 0 for the initial population
+    std::uint64_t generation = 0;  // 0 for the initial population
 };
 
 }  // namespace evo

@@ -25,8 +25,9 @@ bool Logger::initialize(ServicesP state)
     const RegistryP registry = state->registry();
     maxLevel = registry->read<std::uint32_t>("log.level");
     frequency = std::max(registry->read<std::uint32_t>("log.frequency"), std::uint32_t{1});
-    if (registry->isOverridden("log.filename")) {
-        const std::string fileName = registry->read<std::string>("log.filename");
+    const std::string fileName = registry->read<std::string>("log.filename");
+    // An empty name, as a parameter dump gives it, asks for no file.
+    if (registry->isOverridden("log.filename") && !fileName.empty()) {
         file.open(fileName, std::ios::out | std::ios::trunc);
         if (!file.is_open())
             throw InitError("Error: can't open logfile (" + fileName + ")");
@@ -48,6 +49,12 @@ std::uint32_t Logger::threshold() const
 
 void Logger::log(std::int32_t level, std::string text)
 {
+    if (level == 1) {
+        if (text.compare(0, 5, "Error") == 0)
+            reported.push_back({Notice::Kind::Error, text});
+        else if (text.compare(0, 7, "Warning") == 0)
+            reported.push_back({Notice::Kind::Warning, text});
+    }
     if (!accepts(level))
         return;
     const std::int32_t kept = std::clamp(level, 0, 5);
@@ -56,9 +63,16 @@ void Logger::log(std::int32_t level, std::string text)
     pending.push_back({kept, std::move(text)});
 }
 
+void Logger::report(std::ostream& stream, const std::string& text, Notice::Kind kind)
+{
+    stream << text << std::endl;
+    if (!text.empty())
+        reported.push_back({kind, text});
+}
+
 void Logger::flush(bool force)
 {
-    const std::uint32_t generation = currentGeneration();
+    const std::uint64_t generation = currentGeneration();
     if (fileInUse && (force || generation <= 1 || generation % frequency == 0)) {
         std::string buffer;
         for (const Log& message : pending) {
@@ -82,9 +96,14 @@ const std::vector<Logger::Log>& Logger::pendingMessages() const
     return pending;
 }
 
+const std::vector<Logger::Notice>& Logger::notices() const
+{
+    return reported;
+}
+
 // Before initialize links a state, and after the state is gone, messages count as part of
 // the initialisation: generation 0.
-std::uint32_t Logger::currentGeneration() const
+std::uint64_t Logger::currentGeneration() const
 {
     const ServicesP linked = linkedState.lock();
     return linked ? linked->generation() : 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,13 @@ namespace evo {
 // but what comes before the first flush, generations 0 and 1 and a forced flush always
 // reach the file.
 //
+// The logger also keeps the notices of its engine state, the errors and warnings it
+// reported wherever they went, so that an embedding program can show them: every level-1
+// message that begins with "Error" or "Warning", and every text given to report.
+//
 // Parameters:
 //   log.level      (3)     the threshold: 1 minimal to 5 verbose
-//   log.filename   (none)  the log file; written only when the parameter file sets it
+//   log.filename   (none)  the log file; written only when the parameter file sets it to a name
 //   log.frequency  (1)     echo and write only every this many generations; 0 counts as 1
 class Logger {
 public:
@@ -29,6 +34,13 @@ public:
     struct Log {
         std::int32_t level = 0;  // clamped into 0 to 5
         std::string text;        // unchanged; may span several lines
+    };
+
+    // An error or a warning the engine reported.
+    struct Notice {
+        enum class Kind { Error, Warning };
+        Kind kind = Kind::Error;
+        std::string text;
     };
 
     // Declares "log.level", "log.filename" and "log.frequency".
@@ -46,7 +58,12 @@ public:
     std::uint32_t threshold() const;
 
     // Accepts, keeps and echoes one message, or drops it when its level is above the threshold.
+    // A level-1 error or warning is kept among the notices either way.
     void log(std::int32_t level, std::string text);
+
+    // Writes `text`, a message the engine gives outside the log, with a line end to
+    // `stream`, and keeps it among the notices as `kind` unless it is empty.
+    void report(std::ostream& stream, const std::string& text, Notice::Kind kind);
 
     // Writes the kept messages to the log file, when one is in use and `force` is set or
     // the generation is 0, 1 or a multiple of the frequency, and forgets them either way.
@@ -58,10 +75,14 @@ public:
     // The messages accepted since the last flush, in arrival order.
     const std::vector<Log>& pendingMessages() const;
 
+    // The errors and warnings reported since the logger was made, in order.
+    const std::vector<Notice>& notices() const;
+
 private:
-    std::uint32_t currentGeneration() const;
+    std::uint64_t currentGeneration() const;
 
     std::vector<Log> pending;
+    std::vector<Notice> reported;
     std::uint32_t maxLevel = 3;
     std::uint32_t frequency = 1;
     bool fileInUse = false;

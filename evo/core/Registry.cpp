@@ -1,5 +1,6 @@
 #include "evo/core/Registry.h"
 
+#include "evo/core/Logger.h"
 #include "evo/core/XmlFile.h"
 
 #include <iostream>
@@ -108,30 +109,42 @@ void Registry::failRead(const std::string& key, std::uint32_t index, ParamKind w
                                 + ", read as kind " + kindCode(wanted));
 }
 
-bool Registry::readEntries(pugi::xml_node element, const std::string& prefix, std::uint32_t index)
+bool Registry::readEntries(pugi::xml_node element, const std::string& prefix, std::uint32_t index, Logger& reporter)
 {
     for (pugi::xml_node entry : element.children()) {
         if (entry.type() != pugi::node_element || !equalsIgnoringCase(entry.name(), "Entry"))
             continue;
         const pugi::xml_attribute keyText = keyAttribute(entry);
         if (!keyText) {
-            std::cerr << "Error: no attribute 'key' in current entry! (node '" << element.name() << "')"
-                      << std::endl;
+            reporter.report(std::cerr,
+                            std::string("Error: no attribute 'key' in current entry! (node '") + element.name() + "')",
+                            Logger::Notice::Kind::Error);
             return false;
         }
         const std::string key = prefix.empty() ? keyText.value() : prefix + "." + keyText.value();
         const std::string text = trimmed(entry.text().get());
-        if (text.empty()) {
-            std::cerr << "Error: no text in Entry node! (key: " << key << ")" << std::endl;
-            return false;
-        }
         const std::string fullKey = indexedKey(key, index);
         const auto found = params.find(fullKey);
+        // An empty text is a value only of a text parameter: a parameter dump lists such
+        // parameters with their empty defaults.
+        const bool emptyText = found != params.end() && found->second.kind == ParamKind::Text;
+        if (text.empty() && !emptyText) {
+            reporter.report(std::cerr, "Error: no text in Entry node! (key: " + key + ")", Logger::Notice::Kind::Error);
+            return false;
+        }
         if (found == params.end()) {
-            std::cerr << "Warning: key " << fullKey << " not registered." << std::endl;
+            reporter.report(std::cerr, "Warning: key " + fullKey + " not registered.", Logger::Notice::Kind::Warning);
             continue;
         }
-        modify(fullKey, valueFromText(found->second.kind, text));
+        const ParamKind kind = found->second.kind;
+        const std::optional<ParamValue> value = valueFromText(kind, text);
+        if (!value) {
+            reporter.report(std::cerr,
+                            "Error: '" + fullKey + "' must be " + acceptedText(kind) + ", found \"" + text + "\"",
+                            Logger::Notice::Kind::Error);
+            return false;
+        }
+        modify(fullKey, *value);
     }
     return true;
 }

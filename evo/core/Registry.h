@@ -52,12 +52,13 @@ public:
     bool isOverridden(const std::string& key, std::uint32_t index = 0) const;
 
     // Applies the "Entry" children (name and "key" attribute in any letter case) of
-    // `element`: each text, converted by its parameter's kind, modifies the key
-    // prefix + "." + key (the key alone for an empty prefix) at `index`. An undeclared key
-    // gets a warning on standard error and is skipped. An entry without key or text stops
-    // reading with an error on standard error and gives false; entries before it stay
-    // applied.
-    bool readEntries(pugi::xml_node element, const std::string& prefix, std::uint32_t index = 0);
+    // `element`: each text modifies the key prefix + "." + key (the key alone for an empty
+    // prefix) at `index`, read as a value of the parameter's kind (valueFromText). An
+    // undeclared key gets a warning on standard error and is skipped. An entry without key,
+    // without text (an empty text is the value of a text parameter) or with a text that is
+    // no value of its kind stops reading with an error on standard error and gives false;
+    // entries before it stay applied. The messages are kept among `reporter`'s notices.
+    bool readEntries(pugi::xml_node element, const std::string& prefix, std::uint32_t index, Logger& reporter);
 
     // Turns `element`, whatever it held, into a "Registry" element with one "Entry" per
     // parameter in key order: attribute "key", the value as text, attribute "desc".

@@ -30,7 +30,7 @@ public:
     virtual HallOfFameP hallOfFame() const = 0;
 
     // The context's generation number.
-    virtual std::uint32_t generation() const = 0;
+    virtual std::uint64_t generation() const = 0;
 
     // Seconds since the (resumed) start of the run, as the run loop last measured them.
     virtual std::uint32_t elapsedSeconds() const = 0;

@@ -56,7 +56,7 @@ bool Batch::run(State& state, Milestone& milestone)
     const std::string milestoneName = registry.read<std::string>("milestone.filename");
 
     writesStatistics = false;
-    if (registry.isOverridden("batch.statsfile")) {
+    if (registry.isOverridden("batch.statsfile") && !statisticsFile.empty()) {
         std::ofstream statistics(statisticsFile, resuming ? std::ios::app : std::ios::trunc);
         if (!statistics) {
             if (logger.accepts(1))
@@ -91,14 +91,14 @@ bool Batch::run(State& state, Milestone& milestone)
     return true;
 }
 
-void Batch::writeStatistics(std::uint32_t run, const Population& population, std::uint32_t generation) const
+void Batch::writeStatistics(std::uint32_t run, const Population& population, std::uint64_t generation) const
 {
     const StatCalc::Snapshot record = population.statistics()->snapshot();
     std::ofstream statistics(statisticsFile, std::ios::app);
     statistics << run << '\t' << formatReal(record[StatCalc::LowestEver]) << '\t'
                << formatReal(record[StatCalc::HighestEver]) << '\t' << formatReal(record[StatCalc::Average]) << '\t'
                << formatReal(record[StatCalc::Deviation]) << '\t'
-               << static_cast<std::uint32_t>(record[StatCalc::Evaluations]) << '\t'
+               << static_cast<std::uint64_t>(record[StatCalc::Evaluations]) << '\t'
                << static_cast<std::uint32_t>(record[StatCalc::Time]) << '\t' << generation << '\n';
 }
 

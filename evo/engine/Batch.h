@@ -19,7 +19,7 @@ class State;
 // Parameters:
 //   batch.repeats          (0)     runs; a batch only when the file sets more than 1
 //   batch.singlemilestone  (0)     odd: every run writes the same milestone file
-//   batch.statsfile        (none)  the statistics file; written only when the file sets it
+//   batch.statsfile        (none)  the statistics file; written only when the file sets it to a name
 //   batch.remaining_       (0)     bookkeeping: runs still to come when a milestone was saved
 //   batch.logfile_         (none)  bookkeeping: the log file name before the per-run suffix
 class Batch {
@@ -48,7 +48,7 @@ public:
 private:
     // Appends run `run`'s line, from the newest statistics of `population`, to the
     // statistics file.
-    void writeStatistics(std::uint32_t run, const Population& population, std::uint32_t generation) const;
+    void writeStatistics(std::uint32_t run, const Population& population, std::uint64_t generation) const;
 
     bool on = false;
     bool singleMilestone = false;

@@ -12,6 +12,7 @@
 #include "evo/core/SimpleRandomizer.h"
 #include "evo/core/XmlFile.h"
 #include "evo/core/XmlText.h"
+#include "evo/engine/OutputFiles.h"
 #include "evo/engine/ParameterDump.h"
 #include "evo/engine/TerminationOperators.h"
 #include "evo/genotype/Genotype.h"
@@ -27,6 +28,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <utility>
 
 namespace evo {
@@ -98,8 +101,8 @@ bool State::initialize(int argumentCount, char** arguments)
         if (!path.empty()) {
             readParameterFile(path);
         } else {
-            std::cout << "Warning: no configuration file given." << std::endl
-                      << "Example usage: <EVO_executable> <parameter_file>" << std::endl;
+            engineLogger->report(std::cout, "Warning: no configuration file given.", Logger::Notice::Kind::Warning);
+            std::cout << "Example usage: <EVO_executable> <parameter_file>" << std::endl;
         }
         if (!activeAlgorithm)
             activeAlgorithm = registeredAlgorithm("SteadyStateTournament");
@@ -107,10 +110,10 @@ bool State::initialize(int argumentCount, char** arguments)
             throw InitError("Error: no Genotype defined!");
         readOwnParameters();
     } catch (const InitError& failure) {
-        std::cerr << failure.what() << std::endl;
+        engineLogger->report(std::cerr, failure.what(), Logger::Notice::Kind::Error);
         return false;
     } catch (...) {
-        std::cerr << "Unknown error in initialization!" << std::endl;
+        engineLogger->report(std::cerr, "Unknown error in initialization!", Logger::Notice::Kind::Error);
         return false;
     }
 
@@ -124,7 +127,7 @@ bool State::initialize(int argumentCount, char** arguments)
         try {
             loadMilestone();
         } catch (const InitError& failure) {
-            std::cerr << failure.what() << std::endl;
+            engineLogger->report(std::cerr, failure.what(), Logger::Notice::Kind::Error);
             initialized = false;
             return false;
         }
@@ -192,22 +195,29 @@ void State::declareParameters()
 void State::readOwnParameters()
 {
     logText(4, "Rading parameters from the Registry");
-    milestone.readParameters(*parameters);
+    milestone.readParameters(*parameters, parameterDocument.document_element());
     batch.readParameters(*parameters);
 }
 
 bool State::readParameterFile(const std::string& path)
 {
-    if (const std::optional<std::string> refusal = inputFileRefusal(path))
-        throw InitError("Error opening file " + path + " (" + *refusal + ")");
-    std::ifstream file(path);
-    if (!file)
-        throw InitError("Error opening file " + path);
+    std::string content;
+    if (parameterContent) {
+        content = *parameterContent;
+    } else {
+        if (const std::optional<std::string> refusal = inputFileRefusal(path))
+            throw InitError("Error opening file " + path + " (" + *refusal + ")");
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            throw InitError("Error opening file " + path);
+        content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     std::cout << "Parsing configuration file: " << path << std::endl;
     // NOTE: every line is preceded by a line feed, so the parser's line numbers are one
     // higher than the file's.
     std::string text;
-    for (std::string line; std::getline(file, line);) {
+    std::istringstream lines(content);
+    for (std::string line; std::getline(lines, line);) {
         text += '\n';
         text += line;
     }
@@ -215,13 +225,14 @@ bool State::readParameterFile(const std::string& path)
     parameterDocument.reset();
     const std::string problem = parseXml(parameterDocument, text);
     if (!problem.empty()) {
-        std::cerr << "Configuration file: " << problem << std::endl;
+        engineLogger->report(std::cerr, "Configuration file: " + problem, Logger::Notice::Kind::Error);
         throw InitError("");
     }
     const pugi::xml_node root = parameterDocument.document_element();
     if (!equalsIgnoringCase(root.name(), "EVO")) {
-        std::cerr << "Configuration file: the top element is not EVO" << textPosition(text, root.offset_debug())
-                  << std::endl;
+        engineLogger->report(std::cerr,
+                             "Configuration file: the top element is not EVO" + textPosition(text, root.offset_debug()),
+                             Logger::Notice::Kind::Error);
         throw InitError("");
     }
 
@@ -231,17 +242,18 @@ bool State::readParameterFile(const std::string& path)
             continue;
         bool read = true;
         if (named(child, "Registry")) {
-            read = parameters->readEntries(child, "", 0);
+            read = parameters->readEntries(child, "", 0, *engineLogger);
         } else if (named(child, "Algorithm")) {
             const ChildElements choices(child);
             if (choices[1])
-                std::cout << "Warning: multiple Algorithm nodes found! (using the first one)" << std::endl;
+                engineLogger->report(std::cout, "Warning: multiple Algorithm nodes found! (using the first one)",
+                                     Logger::Notice::Kind::Warning);
             const pugi::xml_node chosen = choices[0];
             const AlgorithmP algorithm = registeredAlgorithm(chosen.name());
             if (!algorithm)
                 throw InitError(std::string("Error: unknown Algorithm : ") + chosen.name());
             setAlgorithm(algorithm);
-            read = parameters->readEntries(chosen, algorithm->name(), 0);
+            read = parameters->readEntries(chosen, algorithm->name(), 0, *engineLogger);
         } else if (named(child, "Genotype")) {
             for (pugi::xml_node kindElement : child.children()) {
                 if (kindElement.type() != pugi::node_element)
@@ -253,12 +265,12 @@ bool State::readParameterFile(const std::string& path)
                 kind->setIndex(index);
                 kind->declareParameters(self);
                 activateGenotype(kind);
-                read = parameters->readEntries(kindElement, kind->name(), index);
+                read = parameters->readEntries(kindElement, kind->name(), index, *engineLogger);
                 if (!read)
                     break;
             }
         } else if (!named(child, "Population")) {
-            std::cerr << "Unknown node: " << child.name() << std::endl;
+            engineLogger->report(std::cerr, std::string("Unknown node: ") + child.name(), Logger::Notice::Kind::Warning);
         }
         if (!read)
             throw InitError("");
@@ -297,6 +309,7 @@ bool State::initializeComponents()
     const StateP self = sharedSelf();
     initialized = true;
     try {
+        refuseOverwritingInputs(self);
         evolutionContext->terminate = false;
         evolutionContext->generation = 0;
         engineLogger->initialize(self);
@@ -346,11 +359,11 @@ bool State::initializeComponents()
         logText(4, "Generating test individual...");
         buildTestIndividual();
     } catch (const InitError& failure) {
-        std::cerr << failure.what() << std::endl;
+        engineLogger->report(std::cerr, failure.what(), Logger::Notice::Kind::Error);
         initialized = false;
         return false;
     } catch (...) {
-        std::cerr << "Unknown error in initialization!" << std::endl;
+        engineLogger->report(std::cerr, "Unknown error in initialization!", Logger::Notice::Kind::Error);
         initialized = false;
         return false;
     }
@@ -362,7 +375,7 @@ bool State::run()
     if (exitAfterCommandLine)
         return false;
     if (!initialized) {
-        std::cerr << "Error: Initialization failed!" << std::endl;
+        engineLogger->report(std::cerr, "Error: Initialization failed!", Logger::Notice::Kind::Error);
         return false;
     }
     if (batch.active()) {
@@ -423,13 +436,15 @@ void State::saveMilestone()
     if (parameters->isOverridden("log.filename"))
         mark.batchLogFile = batch.logFile();
     mark.measuredAt = currentTime;
-    milestone.save(*parameters, parameterDocument.document_element(), *enginePopulation, mark);
+    // NOTE: logged whatever the level, so that the loss is kept among the notices.
+    if (!milestone.save(*parameters, parameterDocument.document_element(), *enginePopulation, mark))
+        engineLogger->log(1, "Error: can't write milestone file (" + milestone.fileName() + ")!");
 }
 
 void State::loadMilestone()
 {
     logText(4, "Loading population and evolutionary context from milestone...");
-    milestone.load(parameterDocument.document_element(), *enginePopulation, *evolutionContext);
+    milestone.load(parameterDocument.document_element(), commandLine[1], *enginePopulation, *evolutionContext);
 }
 
 bool State::runBatch()
@@ -511,7 +526,7 @@ MutationP State::mutation() const
     return mutationDispatch;
 }
 
-std::uint32_t State::generation() const
+std::uint64_t State::generation() const
 {
     return evolutionContext->generation;
 }
@@ -544,6 +559,41 @@ void State::setRunNumber(std::uint32_t run)
 void State::recordElapsedSeconds(std::uint32_t seconds)
 {
     secondsElapsed = seconds;
+}
+
+void State::useParameterFileContent(std::string content)
+{
+    parameterContent = std::move(content);
+}
+
+// Throws InitError when a file the run would write is a file it reads: the parameter file
+// (save a milestone resumed from it, which is how a resumed run goes on) or an input of
+// the evaluator.
+void State::refuseOverwritingInputs(const StateP& self) const
+{
+    std::vector<NamedFile> inputs = {{"parameter file", commandLine.size() > 1 ? commandLine[1] : ""}};
+    for (const std::string& input : evaluateOp->inputFiles(self))
+        inputs.push_back({"input file", input});
+    std::vector<NamedFile> outputs;
+    const auto setName = [&](const char* key) {
+        return parameters->isOverridden(key) ? parameters->read<std::string>(key) : std::string();
+    };
+    outputs.push_back({"log file", setName("log.filename")});
+    outputs.push_back({"statistics file", setName("stats.file")});
+    outputs.push_back({"batch statistics file", setName("batch.statsfile")});
+    if (milestone.saving()) {
+        const std::vector<NamedFile> spared(inputs.begin() + (milestone.resuming() ? 1 : 0), inputs.end());
+        if (const std::optional<std::string> refusal =
+                overwrittenInput({{"milestone file", milestone.fileName()}}, spared))
+            throw InitError("Error: " + *refusal);
+    }
+    if (const std::optional<std::string> refusal = overwrittenInput(outputs, inputs))
+        throw InitError("Error: " + *refusal);
+}
+
+bool State::runsBatch() const
+{
+    return batch.active();
 }
 
 void State::setEvaluator(EvaluateOpP evaluator)
@@ -634,7 +684,7 @@ FitnessP State::fitnessPrototype()
         try {
             prototype = evaluateOp->evaluate(sampleIndividual);
         } catch (...) {
-            std::cerr << "Error in evaluation operator!" << std::endl;
+            engineLogger->report(std::cerr, "Error in evaluation operator!", Logger::Notice::Kind::Error);
         }
     }
     return prototype;

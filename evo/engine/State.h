@@ -17,6 +17,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ public:
     // genotypes. Throws InitError with the text to report when it cannot be used.
     bool readParameterFile(const std::string& path);
 
+    // Makes every later initialisation read `content` as the parameter file's content
+    // instead of the file, whose path still names it in messages: the runs of a batch then
+    // start from the file as it was when the batch began, whatever a run writes to it.
+    void useParameterFileContent(std::string content);
+
+    // Whether the parameter file asks the state for a batch of runs ("batch.repeats").
+    bool runsBatch() const;
+
     // Writes every parameter that every known component declares, with its default, to
     // `path`: algorithms and genotypes in elements of their own, the rest under
     // "Registry"; descriptions as comments or as "desc" attributes. False when the file
@@ -101,7 +110,7 @@ public:
     MutationP mutation() const;
 
     // The context's generation number.
-    std::uint32_t generation() const override;
+    std::uint64_t generation() const override;
 
     // Seconds since the (resumed) start of the run, as the run loop last measured them.
     std::uint32_t elapsedSeconds() const override;
@@ -173,6 +182,7 @@ public:
 
 private:
     bool handleCommandLine();
+    void refuseOverwritingInputs(const StateP& self) const;
     void declareParameters();
     void applyGenerationOperators();
     void measureTime();
@@ -198,6 +208,7 @@ private:
     std::vector<OperatorP> userOperators;
     std::vector<OperatorP> activeUserOperators;
     pugi::xml_document parameterDocument;
+    std::optional<std::string> parameterContent;
     std::vector<std::string> commandLine;
     MigrationP migration;
     OperatorP restart;

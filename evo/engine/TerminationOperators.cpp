@@ -52,7 +52,7 @@ bool TermStagnationOp::initialize(ServicesP state)
 
 bool TermStagnationOp::apply(ServicesP state)
 {
-    const std::uint32_t stagnant = state->generation() - state->hallOfFame()->lastChangeGeneration();
+    const std::uint64_t stagnant = state->generation() - state->hallOfFame()->lastChangeGeneration();
     if (stagnant > limit)
         terminate(state, "Termination: maximum number of generations without improvement (" + std::to_string(limit)
                              + ") reached");
@@ -63,13 +63,13 @@ bool TermStagnationOp::apply(ServicesP state)
 
 void TermMaxGenOp::declareParameters(ServicesP state)
 {
-    state->registry()->declare("term.maxgen", std::uint32_t{0}, ParamKind::UnsignedInt,
+    state->registry()->declare("term.maxgen", std::uint64_t{0}, ParamKind::UnsignedLong,
                                "max number of generations (default: none)");
 }
 
 bool TermMaxGenOp::initialize(ServicesP state)
 {
-    limit = state->registry()->read<std::uint32_t>("term.maxgen");
+    limit = state->registry()->read<std::uint64_t>("term.maxgen");
     return state->registry()->isOverridden("term.maxgen");
 }
 
@@ -124,13 +124,13 @@ bool TermMaxTimeOp::apply(ServicesP state)
 
 void TermMaxEvalOp::declareParameters(ServicesP state)
 {
-    state->registry()->declare("term.eval", std::uint32_t{0}, ParamKind::UnsignedInt,
+    state->registry()->declare("term.eval", std::uint64_t{0}, ParamKind::UnsignedLong,
                                "max number of fitness evaluations (default: none)");
 }
 
 bool TermMaxEvalOp::initialize(ServicesP state)
 {
-    limit = state->registry()->read<std::uint32_t>("term.eval");
+    limit = state->registry()->read<std::uint64_t>("term.eval");
     return state->registry()->isOverridden("term.eval");
 }
 

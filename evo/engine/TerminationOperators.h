@@ -29,7 +29,7 @@ public:
     void declareParameters(ServicesP state) override;
 
 private:
-    std::uint32_t limit = 0;
+    std::uint64_t limit = 0;
 };
 
 // ---- counts and values
@@ -42,7 +42,7 @@ public:
     void declareParameters(ServicesP state) override;
 
 private:
-    std::uint32_t limit = 0;
+    std::uint64_t limit = 0;
 };
 
 // Stops once the limit lies within the population's range of fitness values.
@@ -64,7 +64,7 @@ public:
     void declareParameters(ServicesP state) override;
 
 private:
-    std::uint32_t limit = 0;
+    std::uint64_t limit = 0;
 };
 
 // Stops once the run has made the limit of evaluations.
@@ -75,7 +75,7 @@ public:
     void declareParameters(ServicesP state) override;
 
 private:
-    std::uint32_t limit = 0;
+    std::uint64_t limit = 0;
 };
 
 // ---- time and bound

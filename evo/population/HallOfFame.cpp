@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -28,10 +29,11 @@ const IndividualP& bestOf(const std::vector<IndividualP>& individuals)
     return *choice;
 }
 
-// An unsigned number read as the parameter file reads one: 0 when the text holds none.
-std::uint32_t readUnsigned(pugi::xml_attribute attribute)
+// A count as toXml writes it; 0 when the attribute holds none.
+std::uint64_t readCount(pugi::xml_attribute attribute)
 {
-    return std::get<std::uint32_t>(valueFromText(ParamKind::UnsignedInt, attribute.value()));
+    const std::optional<ParamValue> count = valueFromText(ParamKind::UnsignedLong, attribute.value());
+    return count ? std::get<std::uint64_t>(*count) : 0;
 }
 
 }  // namespace
@@ -70,7 +72,7 @@ bool HallOfFame::offer(const std::vector<IndividualP>& individuals)
     assert(!individuals.empty());
     const IndividualP& candidate = bestOf(individuals);
     const ServicesP state = owner.lock();
-    const std::uint32_t generation = state ? state->generation() : 0;
+    const std::uint64_t generation = state ? state->generation() : 0;
     for (std::size_t slot = 0; slot < entries.size(); ++slot) {
         // An empty slot takes the candidate whatever the rest of the hall holds.
         if (entries[slot] && !candidate->fitness->outranks(*entries[slot]->fitness))
@@ -98,7 +100,7 @@ std::uint32_t HallOfFame::capacity() const
     return static_cast<std::uint32_t>(entries.size());
 }
 
-std::uint32_t HallOfFame::lastChangeGeneration() const
+std::uint64_t HallOfFame::lastChangeGeneration() const
 {
     return lastChange;
 }
@@ -118,7 +120,7 @@ void HallOfFame::toXml(pugi::xml_node element) const
 
 void HallOfFame::fromXml(pugi::xml_node element)
 {
-    const std::uint32_t size = readUnsigned(element.attribute("size"));
+    const std::uint64_t size = readCount(element.attribute("size"));
     entries.assign(size, nullptr);
     generations.assign(size, 0);
     empty = false;
@@ -128,7 +130,7 @@ void HallOfFame::fromXml(pugi::xml_node element)
     const ChildElements children(element);
     for (std::size_t slot = 0; slot < size; ++slot) {
         const pugi::xml_node child = children[slot];
-        generations[slot] = readUnsigned(child.attribute("gen"));
+        generations[slot] = readCount(child.attribute("gen"));
         entries[slot] = state->testIndividual()->clone();
         entries[slot]->fromXml(child);
         lastChange = std::max(lastChange, generations[slot]);

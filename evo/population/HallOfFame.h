@@ -48,7 +48,7 @@ public:
     std::uint32_t capacity() const;
 
     // The generation of the most recent store; the stagnation test counts from it.
-    std::uint32_t lastChangeGeneration() const;
+    std::uint64_t lastChangeGeneration() const;
 
     // Turns the empty `element` into "HallOfFame" with attribute "size" (the capacity) and
     // one "Individual" per stored entry, carrying the generation of its store in "gen".
@@ -63,9 +63,9 @@ private:
     bool empty = true;
     // NOTE: weak, because the state owns the population that owns every hall of fame.
     std::weak_ptr<Services> owner;
-    std::uint32_t lastChange = 0;
+    std::uint64_t lastChange = 0;
     std::vector<IndividualP> entries;
-    std::vector<std::uint32_t> generations;
+    std::vector<std::uint64_t> generations;
 };
 
 }  // namespace evo

@@ -22,6 +22,14 @@ void Population::declareParameters(const ServicesP& state)
     stats->declareParameters(state);
 }
 
+std::uint64_t Population::individualBytes(const ServicesP& state)
+{
+    std::uint64_t bytes = sizeof(Individual) + 2 * sizeof(std::shared_ptr<Individual>);
+    for (const GenotypeP& genotype : state->genotypes())
+        bytes += genotype->valueBytes(state) + 2 * sizeof(GenotypeP);
+    return bytes;
+}
+
 bool Population::build(const ServicesP& state)
 {
     owner = state;
@@ -41,10 +49,7 @@ bool Population::build(const ServicesP& state)
         refuseConfiguration(*state->logger(), "Error: 'population.demes' must be > 0!");
     // A population that does not fit in memory would be ended by the system, not by a
     // message, so it is measured before any deme is built.
-    std::uint64_t individualBytes = sizeof(Individual) + 2 * sizeof(std::shared_ptr<Individual>);
-    for (const GenotypeP& genotype : state->genotypes())
-        individualBytes += genotype->valueBytes(state) + 2 * sizeof(GenotypeP);
-    if (std::uint64_t{demeSize} * demeCount * individualBytes > MaxBytes)
+    if (std::uint64_t{demeSize} * demeCount * individualBytes(state) > MaxBytes)
         refuseConfiguration(*state->logger(), "Error: the population needs more than " + std::to_string(MaxBytes / (1024 * 1024))
                           + " MiB of memory ('population.size' x 'population.demes' individuals)!");
 

@@ -35,6 +35,10 @@ public:
     // Declares "population.size" and "population.demes", then the statistics' parameter.
     void declareParameters(const ServicesP& state);
 
+    // The memory one individual of the state's active genotypes takes, as measured against
+    // MaxBytes.
+    static std::uint64_t individualBytes(const ServicesP& state);
+
     // Discards all demes, halls of fame and statistics and builds the demes the parameters
     // ask for, with a fresh hall of fame and statistics of the whole. Logs at level 1 and
     // throws InitError with an empty text for 0 individuals or 0 demes, or individuals

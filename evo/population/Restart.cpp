@@ -30,8 +30,8 @@ bool Restart::apply(ServicesP state)
 {
     if (stagnation == 0 || state->context()->terminate)
         return true;
-    const std::uint32_t generation = state->generation();
-    const std::uint32_t since = std::max(state->hallOfFame()->lastChangeGeneration(), lastRestart);
+    const std::uint64_t generation = state->generation();
+    const std::uint64_t since = std::max(state->hallOfFame()->lastChangeGeneration(), lastRestart);
     if (generation - since < stagnation)
         return true;
     lastRestart = generation;

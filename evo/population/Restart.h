@@ -29,7 +29,7 @@ public:
 
 private:
     std::uint32_t stagnation = 0;
-    std::uint32_t lastRestart = 0;
+    std::uint64_t lastRestart = 0;
     std::shared_ptr<SelBestOp> bestPicker = std::make_shared<SelBestOp>();
 };
 

@@ -8,23 +8,23 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace evo {
 
-// The fitness statistics of one deme or of the whole population: one record per
-// generation with the lowest, highest and average fitness value, the standard deviation,
-// the number of individuals, the elapsed seconds and the evaluations counted so far, plus
-// the lowest and highest value of all records. It also keeps the running evaluation count:
-// the algorithm counts every evaluation on deme 0's statistics, and the population's
-// statistics take the count over when they pool the demes. Operations that take a record
-// index read the newest record when it is left out.
+// The fitness statistics of one deme or of the whole population: after each generation a
+// record of the lowest, highest and average fitness value, the standard deviation, the
+// number of individuals, the elapsed seconds and the evaluations counted so far, plus the
+// lowest and highest value of all records. Only the newest record is kept, so a run's
+// memory does not grow with its length; what is asked of the statistics (the log, the
+// termination conditions, the batch statistics file) needs no more. It also keeps the
+// running evaluation count: the algorithm counts every evaluation on deme 0's statistics,
+// and the population's statistics take the count over when they pool the demes.
 //
 // Parameter:
-//   stats.file  (none)  a file created empty when the parameter file sets it; nothing is
-//                       ever written to it
+//   stats.file  (none)  a file created empty when the parameter file sets it to a name;
+//                       nothing is ever written to it
 class StatCalc : public Operator {
 public:
     // One record as minimum, maximum, average, standard deviation, size, elapsed seconds and
@@ -37,7 +37,7 @@ public:
     // Does nothing: records are made by measure and adopt. Answers false.
     bool apply(ServicesP state) override;
 
-    // Forgets all records and counts and keeps the state; creates or empties the
+    // Forgets the record and the counts and keeps the state; creates or empties the
     // "stats.file" when the parameter file set it. Throws InitError with
     // "Error: can't open stats file (<name>)" when that file cannot be opened.
     bool initialize(ServicesP state) override;
@@ -46,33 +46,35 @@ public:
     void declareParameters(ServicesP state) override;
 
     // Adds `evaluations` to the running evaluation count and returns the new count.
-    std::uint32_t countEvaluations(std::uint32_t evaluations);
+    std::uint64_t countEvaluations(std::uint64_t evaluations);
 
     // The running evaluation count.
-    std::uint32_t evaluations() const;
+    std::uint64_t evaluations() const;
 
-    // Appends a record of the fitness values of `individuals`; none may lack a fitness and
-    // the list may not be empty. A single individual gets standard deviation 0. True.
+    // Makes a new newest record of the fitness values of `individuals`; none may lack a
+    // fitness and the list may not be empty. A single individual gets standard deviation 0.
+    // Allocates nothing. True.
     bool measure(const std::vector<IndividualP>& individuals);
 
-    // Logs the record at level 3: its evaluation count, maximum, minimum, average and
-    // standard deviation, one per line.
-    void report(std::optional<std::uint32_t> record = std::nullopt) const;
+    // Logs the newest record at level 3: its evaluation count, maximum, minimum, average
+    // and standard deviation, one per line.
+    void report() const;
 
-    // The record with the lowest and highest value of all records.
-    Snapshot snapshot(std::optional<std::uint32_t> record = std::nullopt) const;
+    // The newest record with the lowest and highest value of all records.
+    Snapshot snapshot() const;
 
-    // The record's lowest fitness value.
-    double minimum(std::optional<std::uint32_t> record = std::nullopt) const;
+    // The newest record's lowest fitness value.
+    double minimum() const;
 
-    // The record's highest fitness value.
-    double maximum(std::optional<std::uint32_t> record = std::nullopt) const;
+    // The newest record's highest fitness value.
+    double maximum() const;
 
     // The number of records made since initialize.
-    std::size_t recordCount() const;
+    std::uint64_t recordCount() const;
 
-    // Appends a copy of the newest record of `other` and takes over its lowest and highest
-    // values of all records and its record's evaluation count as the running count.
+    // Makes a copy of the newest record of `other` the newest record and takes over its
+    // lowest and highest values of all records and its record's evaluation count as the
+    // running count.
     void adopt(const StatCalc& other);
 
     // Pools another deme's record into the newest record: extremes, evaluation count (which
@@ -80,21 +82,23 @@ public:
     bool absorb(const Snapshot& other);
 
 private:
-    std::uint32_t indexOf(std::optional<std::uint32_t> record) const;
+    struct Record {
+        double minimum = 0.0;
+        double maximum = 0.0;
+        double average = 0.0;
+        double deviation = 0.0;
+        std::uint64_t size = 0;
+        std::uint32_t seconds = 0;
+        std::uint64_t evaluations = 0;
+    };
 
-    std::uint32_t newest = 0;
-    std::vector<double> averages;
-    std::vector<double> deviations;
-    std::vector<double> maxima;
-    std::vector<double> minima;
-    std::vector<std::uint32_t> sizes;
-    std::vector<std::uint32_t> times;
-    std::vector<std::uint32_t> evaluationCounts;
+    Record newest;
+    std::uint64_t records = 0;
     // NOTE: weak, because the state owns the population that owns every statistics record.
     std::weak_ptr<Services> owner;
     double lowestEver = 0.0;
     double highestEver = 0.0;
-    std::uint32_t evaluationCount = 0;
+    std::uint64_t evaluationCount = 0;
     std::string fileName;
     std::ofstream file;
 };

@@ -5,6 +5,7 @@
 #include "app/BlfWorker.h"
 #include "app/GenerationOp.h"
 #include "evo/engine/State.h"
+#include "parquo/ResultFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 using parquo::BlfWorker;
@@ -47,14 +50,16 @@ struct Sent {
     QStringList signalNames;
     QStringList generations;
     QVector<GraphicsStructP> layouts;
+    QString warning;
     QString error;
 };
 
 // Runs a batch of `runs` for the six-piece problem; `onGeneration` sees every generation
-// text as it is sent, while the run is under way.
-Sent runBatch(int runs, const std::function<void(const QString&)>& onGeneration = {})
+// text as it is sent, while the run is under way. The batch stops when `stop` is set.
+Sent runBatch(int runs, const std::function<void(const QString&)>& onGeneration = {},
+              const parquo::StopRequest& stop = nullptr)
 {
-    BlfWorker worker(runs, "distinct.txt");
+    BlfWorker worker(runs, "distinct.txt", stop);
     Sent sent;
     QObject::connect(&worker, &BlfWorker::sendGeneration, [&](const QString& generation) {
         sent.generations << generation;
@@ -64,6 +69,10 @@ Sent runBatch(int runs, const std::function<void(const QString&)>& onGeneration 
     QObject::connect(&worker, &BlfWorker::setSolution, [&](const QVector<GraphicsStructP>& layouts) {
         sent.signalNames << QStringLiteral("setSolution");
         sent.layouts = layouts;
+    });
+    QObject::connect(&worker, &BlfWorker::warning, [&](const QString& warning) {
+        sent.signalNames << QStringLiteral("warning");
+        sent.warning = warning;
     });
     QObject::connect(&worker, &BlfWorker::error, [&](const QString& error) {
         sent.signalNames << QStringLiteral("error");
@@ -205,7 +214,14 @@ void BlfWorkerTest::aFailedBatchSendsWhatItHasThenTheErrorThenFinished_data()
     QTest::newRow("result file cannot be written") << "result file is a full device" << "Cannot write output file."
                                                    << 1;
     QTest::newRow("engine cannot be initialised")
-        << "problem file missing" << QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma.") << 0;
+        << "problem file missing"
+        << QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma. Error: can't open input file ./input/distinct.txt")
+        << 0;
+    QTest::newRow("result file in use by another batch")
+        << "result file locked"
+        << QStringLiteral("Izlazna datoteka je u uporabi, algoritam se ne izvršava: output/distinct.txt.out: the result "
+                          "file is in use by another batch")
+        << 0;
 }
 
 void BlfWorkerTest::aFailedBatchSendsWhatItHasThenTheErrorThenFinished()
@@ -222,11 +238,18 @@ void BlfWorkerTest::aFailedBatchSendsWhatItHasThenTheErrorThenFinished()
         if (!QFile::exists(QStringLiteral("/dev/full")))
             QSKIP("this system has no /dev/full");
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), ResultFilePath));
-    } else {
+    } else if (fault == "problem file missing") {
         QVERIFY(QFile::remove(QStringLiteral("input/distinct.txt")));
+    }
+    std::optional<parquo::ResultFileWriter> otherBatch;
+    if (fault == "result file locked") {
+        otherBatch.emplace(ResultFilePath.toStdString());
+        otherBatch->append("5\t4\t3\t2\t1\t0\t\n");
     }
 
     const Sent sent = runBatch(3);
+    if (otherBatch)
+        QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray("5\t4\t3\t2\t1\t0\t\n"));
 
     QCOMPARE(sent.signalNames, QStringList({"setSolution", "error", "finished"}));
     QCOMPARE(sent.error, error);
@@ -243,7 +266,8 @@ void BlfWorkerTest::aRunThatCannotStartEndsTheBatchAndKeepsTheRunsBefore()
     const Sent sent = runBatch(3, [](const QString&) { QFile::remove(QStringLiteral("input/distinct.txt")); });
 
     QCOMPARE(sent.signalNames, QStringList({"setSolution", "error", "finished"}));
-    QCOMPARE(sent.error, QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma."));
+    QCOMPARE(sent.error, QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma. "
+                                        "Error: can't open input file ./input/distinct.txt"));
     QCOMPARE(sent.generations, QStringList({"0", "1", "2"}));
     QCOMPARE(sent.layouts.size(), 1);
     const QList<QStringList> lines = resultLines();
@@ -253,17 +277,18 @@ void BlfWorkerTest::aRunThatCannotStartEndsTheBatchAndKeepsTheRunsBefore()
 
 void BlfWorkerTest::generationOpSendsTheGenerationUnsigned_data()
 {
-    QTest::addColumn<uint>("generation");
+    QTest::addColumn<quint64>("generation");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("initial population") << 0u << "0";
-    QTest::newRow("later generation") << 12u << "12";
-    QTest::newRow("largest generation, not negative") << 4294967295u << "4294967295";
+    QTest::newRow("initial population") << quint64{0} << "0";
+    QTest::newRow("later generation") << quint64{12} << "12";
+    QTest::newRow("largest generation of 32 bits, not negative") << quint64{4294967295u} << "4294967295";
+    QTest::newRow("beyond 32 bits") << quint64{4294967296u} << "4294967296";
 }
 
 void BlfWorkerTest::generationOpSendsTheGenerationUnsigned()
 {
-    QFETCH(uint, generation);
+    QFETCH(quint64, generation);
     QFETCH(QString, text);
     const auto state = std::make_shared<evo::State>();
     state->context()->generation = generation;
@@ -274,4 +299,69 @@ void BlfWorkerTest::generationOpSendsTheGenerationUnsigned()
 
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.front().front().toString(), text);
+}
+
+// A problem opened during a batch once sent the later runs' lines into the first problem's
+// result file: a run whose parameter file names another problem stops the batch.
+void BlfWorkerTest::aRunOnAnotherProblemStopsTheBatch()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    WorkingFolder::write(QStringLiteral("input/other.txt"), distinctPiecesProblem());
+    writeSettings(2);
+
+    const Sent sent = runBatch(3, [](const QString&) {
+        QByteArray text = settings(2);
+        text.replace("./input/distinct.txt", "./input/other.txt");
+        WorkingFolder::write(QStringLiteral("config/parameters.txt"), text);
+    });
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "error", "finished"}));
+    QCOMPARE(sent.error, QStringLiteral("Izvršavanje je zaustavljeno: datoteka s parametrima sada navodi problem "
+                                        "./input/other.txt, a izvršavanje je počelo s ./input/distinct.txt."));
+    QCOMPARE(sent.layouts.size(), 1);
+    QCOMPARE(resultLines().size(), 1);
+}
+
+// The lines once went into the removed file, and the batch reported success with them gone.
+void BlfWorkerTest::aResultFileRemovedDuringTheBatchIsWrittenAgain()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(2);
+    int generations = 0;
+
+    // Removed during the second run, after the first run's line.
+    const Sent sent = runBatch(3, [&](const QString&) {
+        if (++generations == 4)
+            QVERIFY(QDir(QStringLiteral("output")).removeRecursively());
+    });
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "warning", "finished"}));
+    QCOMPARE(sent.warning, QStringLiteral("Izlazna datoteka bila je obrisana tijekom izvršavanja; njeni su retci ponovno "
+                                          "zapisani u output/distinct.txt.out."));
+    const QList<QStringList> lines = resultLines();
+    QCOMPARE(lines.size(), 3);
+    for (int run = 0; run < 3; ++run)
+        QCOMPARE(orderOf(sent.layouts[run]), lines[run]);
+}
+
+// A stop, as a closing window asks for it, ends the run under way after its generation and
+// makes no further run; the cut run writes no line.
+void BlfWorkerTest::aStopEndsTheBatchAfterTheGenerationUnderWay()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(1000000000);
+    const parquo::StopRequest stop = std::make_shared<std::atomic<bool>>(false);
+
+    const Sent sent = runBatch(3, [&](const QString& generation) {
+        if (generation == QStringLiteral("2"))
+            *stop = true;
+    }, stop);
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "finished"}));
+    QCOMPARE(sent.generations, QStringList({"0", "1", "2"}));
+    QVERIFY(sent.layouts.isEmpty());
+    QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray());
 }

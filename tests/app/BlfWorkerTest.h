@@ -19,4 +19,7 @@ private slots:
     void aRunThatCannotStartEndsTheBatchAndKeepsTheRunsBefore();
     void generationOpSendsTheGenerationUnsigned_data();
     void generationOpSendsTheGenerationUnsigned();
+    void aRunOnAnotherProblemStopsTheBatch();
+    void aResultFileRemovedDuringTheBatchIsWrittenAgain();
+    void aStopEndsTheBatchAfterTheGenerationUnderWay();
 };

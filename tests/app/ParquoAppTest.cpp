@@ -7,6 +7,7 @@
 #include "parquo/BottomLeftFill.h"
 #include "parquo/PieceColours.h"
 #include "parquo/ProblemReader.h"
+#include "parquo/ResultFileWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,8 +52,14 @@ public:
     QPointer<QThread> batchThread;
     QPointer<parquo::BlfWorker> batchWorker;
 
-    // The status text as it stood after each generation the batches sent.
+    // The status text as it stood after each generation the batches sent, and whether
+    // "Open input" could be chosen then.
     QStringList statusAfterGeneration;
+    QList<bool> openInputEnabledDuringBatch;
+
+    // The answer to the question whether to close during a batch, and how often it was asked.
+    bool closeAnswer = false;
+    int closeQuestions = 0;
 
 protected:
     QString askOpenFileName(const QString& caption, const QString& directory, const QString& filter) override
@@ -61,13 +68,21 @@ protected:
         return answer;
     }
 
+    bool confirmCloseDuringBatch() override
+    {
+        ++closeQuestions;
+        return closeAnswer;
+    }
+
     void startBatch(QThread* thread, parquo::BlfWorker* worker) override
     {
         batchThread = thread;
         batchWorker = worker;
         // Connected after the window's own connections, so it runs after them.
-        connect(worker, &parquo::BlfWorker::sendGeneration, this,
-                [this] { statusAfterGeneration << statusText(*this); });
+        connect(worker, &parquo::BlfWorker::sendGeneration, this, [this] {
+            statusAfterGeneration << statusText(*this);
+            openInputEnabledDuringBatch << findChild<QAction*>(QStringLiteral("actionLoad"))->isEnabled();
+        });
         ParquoApp::startBatch(thread, worker);
     }
 };
@@ -173,8 +188,8 @@ QList<QStringList> placementsOfResultLines(const QString& problemPath)
 QList<QStringList> placementsHeld(const AnsweringWindow& window)
 {
     QList<QStringList> layouts;
-    for (const parquo_graphics::GraphicsStructP& layout : window.layouts())
-        layouts << placements(layout);
+    for (int index = 0; index < window.layoutCount(); ++index)
+        layouts << placements(window.layoutAt(index));
     return layouts;
 }
 
@@ -208,10 +223,10 @@ void ParquoAppTest::startsWithTheConfiguredProblemLaidOut()
     QCOMPARE(statusText(window), QStringLiteral("Algoritam je inicijaliziran."));
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
     QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
-    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QString());
-    QCOMPARE(window.layouts().size(), 1);
-    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{4});
-    QCOMPARE(window.layouts().front()->height, 3);
+    QCOMPARE(window.layoutCount(), 1);
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layoutAt(0)));
+    QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{4});
+    QCOMPARE(window.layoutAt(0)->height, 3);
 
     // The identity order fills the frame's bottom: piece 0 (type 1) at the left, piece 3
     // (type 3) at the right of the lowest row.
@@ -232,9 +247,10 @@ void ParquoAppTest::startsWithoutLayoutWhenTheProblemIsMissing()
     WorkingFolder::write(ParameterFilePath, parameterFileText("./input/missing.txt"));
     AnsweringWindow window;
 
-    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma."));
+    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma. "
+                                                "Error: can't open input file ./input/missing.txt"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Parquo 2D - missing.txt"));
-    QVERIFY(window.layouts().isEmpty());
+    QVERIFY(window.layoutCount() == 0);
 }
 
 void ParquoAppTest::refusesToStartWithoutAParameterFile()
@@ -283,9 +299,8 @@ void ParquoAppTest::openingAProblemWritesOnlyTheMirroredEntries_data()
     QTest::newRow("crossover") << "PMX" << "0.5" << QByteArray("\"crx.PMX\">0.08<") << QByteArray("\"crx.PMX\">0.5<");
     QTest::newRow("mutation") << "m_toggle" << "0.75" << QByteArray("\"mut.toggle\">0.5<")
                               << QByteArray("\"mut.toggle\">0.75<");
-    QTest::newRow("text as typed, blanks and UTF-8 included")
-        << "populationSize" << " 4ž " << QByteArray("\"population.size\">30<")
-        << QByteArray("\"population.size\"> 4\xc5\xbe <");
+    QTest::newRow("text as typed, blanks included")
+        << "populationSize" << " 45 " << QByteArray("\"population.size\">30<") << QByteArray("\"population.size\"> 45 <");
 }
 
 void ParquoAppTest::openingAProblemWritesOnlyTheMirroredEntries()
@@ -321,18 +336,52 @@ void ParquoAppTest::anEntryTheFileLacksIsNeitherShownNorCreated()
     QCOMPARE(statusText(window), QStringLiteral("Ulazna datoteka je uspješno učitana."));
 }
 
-void ParquoAppTest::anEmptyOperatorIsWrittenEmptyAndTheEngineRefusesIt()
+void ParquoAppTest::aValueTheEngineWouldRefuseIsNamedAndNotWritten_data()
 {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("status");
+
+    const QString population = QStringLiteral("Veličina populacije mora biti cijeli broj od 1 do 4294967295, upisano je ");
+    const auto probability = [](const char* caption) {
+        return QStringLiteral("Vjerojatnost operatora ") + QLatin1String(caption)
+               + QStringLiteral(" mora biti broj s decimalnom točkom (na primjer 0.25), upisano je ");
+    };
+    QTest::newRow("population that is a word") << "populationSize" << "abc" << population + "„abc“.";
+    QTest::newRow("population of none") << "populationSize" << "0" << population + "„0“.";
+    QTest::newRow("negative population") << "populationSize" << "-1" << population + "„-1“.";
+    QTest::newRow("population in exponent form") << "populationSize" << "1e3" << population + "„1e3“.";
+    QTest::newRow("empty mutation") << "m_inv" << "" << probability("invert") + "„“.";
+    QTest::newRow("decimal comma") << "PMX" << "0,25" << probability("PMX") + "„0,25“.";
+    QTest::newRow("not a number") << "OBX" << "nan" << probability("OBX") + "„nan“.";
+}
+
+// Checked before the parameter file is written, whichever action writes it; the reason
+// used to reach only the terminal, after the file had taken the value.
+void ParquoAppTest::aValueTheEngineWouldRefuseIsNamedAndNotWritten()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
     WorkingFolder folder;
     writeSampleSetting();
+    WorkingFolder::write(QStringLiteral("input/twenty.txt"), problemOfSize(20));
+    WorkingFolder::write(ResultFilePath, ThreeOrders);
     AnsweringWindow window;
+    part<QLineEdit>(window, edit.toLatin1().constData())->setText(typed);
 
-    part<QLineEdit>(window, "m_inv")->clear();
-    openProblem(window, QStringLiteral("./input/example.txt"));
+    openProblem(window, QStringLiteral("./input/twenty.txt"));
+    QCOMPARE(statusText(window), status);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parquo 2D - example.txt"));
 
-    QVERIFY(WorkingFolder::read(ParameterFilePath).contains("<Entry key=\"mut.inv\"></Entry>"));
-    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma."));
-    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{4});
+    startRuns(window, QStringLiteral("1"));
+    QCOMPARE(statusText(window), status);
+    QVERIFY(window.batchThread.isNull());
+    QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
+
+    QCOMPARE(WorkingFolder::read(ParameterFilePath), parameterFileText("./input/example.txt"));
+    QCOMPARE(WorkingFolder::read(ResultFilePath), ThreeOrders);
+    QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{4});
 }
 
 void ParquoAppTest::openingAProblemTakesItsSizeBeforeLayingItOut()
@@ -352,8 +401,8 @@ void ParquoAppTest::openingAProblemTakesItsSizeBeforeLayingItOut()
              std::string("./input/twenty.txt"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Parquo 2D - twenty.txt"));
     QCOMPARE(statusText(window), QStringLiteral("Ulazna datoteka je uspješno učitana."));
-    QCOMPARE(window.layouts().size(), 1);
-    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{20});
+    QCOMPARE(window.layoutCount(), 1);
+    QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{20});
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
     QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
 }
@@ -361,24 +410,43 @@ void ParquoAppTest::openingAProblemTakesItsSizeBeforeLayingItOut()
 void ParquoAppTest::anUnreadableProblemFileChangesNothing_data()
 {
     QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("status");
 
-    QTest::newRow("cancelled dialog") << QString();
-    QTest::newRow("missing file") << "./input/missing.txt";
+    const QString unreadable = QStringLiteral("Došlo je do pogreške pri čitanju ulazne datoteke. ");
+    QTest::newRow("cancelled dialog, which says nothing") << QString() << QByteArray()
+                                                          << QStringLiteral("Algoritam je inicijaliziran.");
+    QTest::newRow("missing file") << "./input/missing.txt" << QByteArray()
+                                  << unreadable + "./input/missing.txt: cannot open the problem file";
+    QTest::newRow("a folder") << "./input" << QByteArray() << unreadable + "./input: not a regular file";
+    QTest::newRow("size read by its leading digits")
+        << "./input/bad.txt" << QByteArray("size: 20abc\nwidth: W: 10\nquantity\n1 20\nx 0 1 1 0\ny 0 0 0 0\n")
+        << unreadable + "./input/bad.txt:1: expected the piece count after ':' on the size line, found \"20abc\"";
 }
 
+// Nothing is written before the problem file is read whole: a cancelled dialog once wrote an
+// empty problem into the parameter file, which broke the next start.
 void ParquoAppTest::anUnreadableProblemFileChangesNothing()
 {
     QFETCH(QString, chosen);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, status);
     WorkingFolder folder;
     writeSampleSetting();
+    if (!content.isEmpty())
+        WorkingFolder::write(chosen, content);
     AnsweringWindow window;
 
     openProblem(window, chosen);
 
-    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri čitanju ulazne datoteke."));
+    QCOMPARE(statusText(window), status);
     QCOMPARE(WorkingFolder::read(ParameterFilePath), parameterFileText("./input/example.txt"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Parquo 2D - example.txt"));
-    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{4});
+    QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{4});
+    // The next batch still writes the problem's result file.
+    QVERIFY(runBatch(window, QStringLiteral("1")));
+    QVERIFY(!QFile::exists(QStringLiteral("output/.out")));
+    QCOMPARE(placementsOfResultLines(QStringLiteral("input/example.txt")).size(), 1);
 }
 
 void ParquoAppTest::aFailedWriteKeepsTheFileAndTheLayout()
@@ -396,7 +464,7 @@ void ParquoAppTest::aFailedWriteKeepsTheFileAndTheLayout()
     QCOMPARE(statusText(window), QStringLiteral("Cannot open parameters file."));
     QCOMPARE(WorkingFolder::read(ParameterFilePath), parameterFileText("./input/example.txt"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Parquo 2D - example.txt"));
-    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{4});
+    QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{4});
     QVERIFY(part<QAction>(window, "actionLoad")->isEnabled());
     QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
 }
@@ -569,27 +637,27 @@ void ParquoAppTest::aBatchOfThreeRunsCanBeBrowsed()
     QVERIFY(window.batchWorker.isNull());
     QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
     QVERIFY(execute->isEnabled());
-    QCOMPARE(window.layouts().size(), 3);
+    QCOMPARE(window.layoutCount(), 3);
     QCOMPARE(placementsHeld(window), placementsOfResultLines(QStringLiteral("input/example.txt")));
     QVERIFY(!previous->isEnabled());
     QVERIFY(next->isEnabled());
-    QCOMPARE(fitness->text(), fitnessTextOf(window.layouts()[0]));
+    QCOMPARE(fitness->text(), fitnessTextOf(window.layoutAt(0)));
 
     clickNext(window);
     QVERIFY(previous->isEnabled());
     QVERIFY(next->isEnabled());
-    QCOMPARE(fitness->text(), fitnessTextOf(window.layouts()[1]));
+    QCOMPARE(fitness->text(), fitnessTextOf(window.layoutAt(1)));
     clickNext(window);
     QVERIFY(previous->isEnabled());
     QVERIFY(!next->isEnabled());
-    QCOMPARE(fitness->text(), fitnessTextOf(window.layouts()[2]));
+    QCOMPARE(fitness->text(), fitnessTextOf(window.layoutAt(2)));
     clickPrevious(window);
     QVERIFY(previous->isEnabled());
     QVERIFY(next->isEnabled());
     clickPrevious(window);
     QVERIFY(!previous->isEnabled());
     QVERIFY(next->isEnabled());
-    QCOMPARE(fitness->text(), fitnessTextOf(window.layouts()[0]));
+    QCOMPARE(fitness->text(), fitnessTextOf(window.layoutAt(0)));
 }
 
 void ParquoAppTest::browseButtonsAfterABatch_data()
@@ -602,8 +670,7 @@ void ParquoAppTest::browseButtonsAfterABatch_data()
     QTest::newRow("two runs") << "2" << 2 << true;
     QTest::newRow("one run") << "1" << 1 << false;
     QTest::newRow("no runs") << "0" << 0 << false;
-    QTest::newRow("negative count") << "-2" << 0 << false;
-    QTest::newRow("unreadable count") << "tri" << 0 << false;
+    QTest::newRow("blanks around the count") << " 2 " << 2 << true;
 }
 
 void ParquoAppTest::browseButtonsAfterABatch()
@@ -617,7 +684,7 @@ void ParquoAppTest::browseButtonsAfterABatch()
 
     QVERIFY(runBatch(window, runs));
 
-    QCOMPARE(window.layouts().size(), layouts);
+    QCOMPARE(window.layoutCount(), layouts);
     QCOMPARE(placementsOfResultLines(QStringLiteral("input/example.txt")).size(), layouts);
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
     QCOMPARE(part<QPushButton>(window, "nextButton")->isEnabled(), nextEnabled);
@@ -639,7 +706,7 @@ void ParquoAppTest::aBatchWithoutRunsShowsNoLayout()
 
     QVERIFY(runBatch(window, QStringLiteral("0")));
 
-    QVERIFY(window.layouts().isEmpty());
+    QVERIFY(window.layoutCount() == 0);
     QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QString());
     QVERIFY(lowerLeftColour(window, 3) != QString::fromLatin1(parquo::pieceColour(1)));
 }
@@ -672,7 +739,7 @@ void ParquoAppTest::aSecondBatchReplacesTheResultFile()
     QCOMPARE(placementsOfResultLines(QStringLiteral("input/example.txt")), placementsHeld(window));
     QVERIFY(runBatch(window, QStringLiteral("1")));
     QCOMPARE(placementsOfResultLines(QStringLiteral("input/example.txt")), placementsHeld(window));
-    QCOMPARE(window.layouts().size(), 1);
+    QCOMPARE(window.layoutCount(), 1);
 }
 
 void ParquoAppTest::aFailedBatchEndsWithTheButtonEnabled_data()
@@ -682,7 +749,8 @@ void ParquoAppTest::aFailedBatchEndsWithTheButtonEnabled_data()
 
     QTest::newRow("result file cannot be opened") << "result file is a folder" << "Cannot open output file.";
     QTest::newRow("engine cannot be initialised")
-        << "empty operator probability" << QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma.");
+        << "problem file removed" << QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma. "
+                                                    "Error: can't open input file ./input/example.txt");
 }
 
 void ParquoAppTest::aFailedBatchEndsWithTheButtonEnabled()
@@ -695,14 +763,14 @@ void ParquoAppTest::aFailedBatchEndsWithTheButtonEnabled()
     if (fault == "result file is a folder")
         QVERIFY(QDir().mkpath(ResultFilePath));
     else
-        part<QLineEdit>(window, "m_inv")->clear();
+        QVERIFY(QFile::remove(QStringLiteral("input/example.txt")));
 
     QVERIFY(runBatch(window, QStringLiteral("3")));
 
     QVERIFY(window.batchWorker.isNull());
     QCOMPARE(statusText(window), status);
     QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
-    QVERIFY(window.layouts().isEmpty());
+    QVERIFY(window.layoutCount() == 0);
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
     QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
 }
@@ -720,7 +788,7 @@ void ParquoAppTest::aParameterFileThatCannotBeWrittenStartsNoBatch()
     QCOMPARE(statusText(window), QStringLiteral("Cannot open parameters file."));
     QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
     QVERIFY(!QFile::exists(ResultFilePath));
-    QCOMPARE(window.layouts().size(), 1);
+    QCOMPARE(window.layoutCount(), 1);
 }
 
 void ParquoAppTest::aBatchRunsOnTheSettingsShown()
@@ -735,7 +803,7 @@ void ParquoAppTest::aBatchRunsOnTheSettingsShown()
     QByteArray expected = parameterFileText("./input/example.txt");
     expected.replace("\"population.size\">30<", "\"population.size\">12<");
     QCOMPARE(WorkingFolder::read(ParameterFilePath), expected);
-    QCOMPARE(window.layouts().size(), 1);
+    QCOMPARE(window.layoutCount(), 1);
 }
 
 void ParquoAppTest::readingAResultFile_data()
@@ -767,7 +835,7 @@ void ParquoAppTest::readingAResultFile()
     QCOMPARE(placementsHeld(window), placementsOfResultLines(QStringLiteral("input/example.txt")));
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
     QVERIFY(part<QPushButton>(window, "nextButton")->isEnabled());
-    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layouts()[0]));
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layoutAt(0)));
 }
 
 void ParquoAppTest::browsingStepsThroughTheLayouts_data()
@@ -807,8 +875,8 @@ void ParquoAppTest::browsingStepsThroughTheLayouts()
     }
 
     const char* const lowerLeftTypes[] = {parquo::pieceColour(1), parquo::pieceColour(3), parquo::pieceColour(2)};
-    QCOMPARE(lowerLeftColour(window, window.layouts()[shown]->height), QString::fromLatin1(lowerLeftTypes[shown]));
-    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layouts()[shown]));
+    QCOMPARE(lowerLeftColour(window, window.layoutAt(shown)->height), QString::fromLatin1(lowerLeftTypes[shown]));
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layoutAt(shown)));
     QCOMPARE(part<QPushButton>(window, "prevButton")->isEnabled(), previousEnabled);
     QCOMPARE(part<QPushButton>(window, "nextButton")->isEnabled(), nextEnabled);
 }
@@ -824,11 +892,11 @@ void ParquoAppTest::aOneLineResultFileAfterABatchLeavesNothingToBrowse()
 
     openResults(window, QStringLiteral("output/one.out"));
 
-    QCOMPARE(window.layouts().size(), 1);
-    QCOMPARE(placements(window.layouts().front()).front(), QStringLiteral("3@0,0"));
+    QCOMPARE(window.layoutCount(), 1);
+    QCOMPARE(placements(window.layoutAt(0)).front(), QStringLiteral("3@0,0"));
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
     QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
-    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layouts().front()));
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layoutAt(0)));
 }
 
 void ParquoAppTest::anEmptyResultFileShowsNoLayout()
@@ -845,7 +913,7 @@ void ParquoAppTest::anEmptyResultFileShowsNoLayout()
     openResults(window, QStringLiteral("output/empty.out"));
 
     QCOMPARE(statusText(window), QStringLiteral("Izlazna datoteka je uspješno učitana."));
-    QVERIFY(window.layouts().isEmpty());
+    QVERIFY(window.layoutCount() == 0);
     QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QString());
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
     QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
@@ -856,18 +924,29 @@ void ParquoAppTest::anUnreadableResultFileKeepsTheLayouts_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("cancelled dialog") << QString() << QByteArray();
-    QTest::newRow("missing file") << "output/missing.out" << QByteArray();
-    QTest::newRow("piece the problem lacks") << "output/bad.out" << QByteArray("0\t1\t2\t3\t\n0\t1\t2\t4\t\n");
-    QTest::newRow("negative piece number") << "output/bad.out" << QByteArray("0\t1\t-2\t3\t\n");
-    QTest::newRow("word that is no number") << "output/bad.out" << QByteArray("0\t1\tx\t3\t\n");
+    QTest::newRow("missing file") << "output/missing.out" << QByteArray()
+                                  << "output/missing.out: cannot open the result file";
+    QTest::newRow("a folder") << "output" << QByteArray() << "output: not a regular file";
+    QTest::newRow("piece the problem lacks") << "output/bad.out" << QByteArray("0\t1\t2\t3\t\n0\t1\t2\t4\t\n")
+                                             << "output/bad.out:2: piece 4 does not exist; the problem has 4 pieces";
+    QTest::newRow("negative piece number") << "output/bad.out" << QByteArray("0\t1\t-2\t3\t\n")
+                                           << "output/bad.out:1: piece -2 does not exist; the problem has 4 pieces";
+    QTest::newRow("word that is no number") << "output/bad.out" << QByteArray("0\t1\tx\t3\t\n")
+                                            << "output/bad.out:1: expected a piece number, found \"x\"";
+    QTest::newRow("pieces missing") << "output/bad.out" << QByteArray("0\t1\t2\t3\t\n3\t1\t\n")
+                                    << "output/bad.out:2: the line holds 2 of the 4 pieces; an order names each piece once";
+    QTest::newRow("a piece twice") << "output/bad.out" << QByteArray("0\t1\t1\t3\t\n")
+                                   << "output/bad.out:1: piece 1 appears twice; an order names each of the 4 pieces once";
 }
 
+// The file, the line and the reason are shown, as the command line shows them.
 void ParquoAppTest::anUnreadableResultFileKeepsTheLayouts()
 {
     QFETCH(QString, chosen);
     QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     WorkingFolder folder;
     writeSampleSetting();
     WorkingFolder::write(ResultFilePath, ThreeOrders);
@@ -880,9 +959,9 @@ void ParquoAppTest::anUnreadableResultFileKeepsTheLayouts()
 
     openResults(window, chosen);
 
-    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri čitanju izlazne datoteke."));
+    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri čitanju izlazne datoteke. ") + reason);
     QCOMPARE(placementsHeld(window), before);
-    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layouts()[1]));
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layoutAt(1)));
     QVERIFY(part<QPushButton>(window, "prevButton")->isEnabled());
     QVERIFY(part<QPushButton>(window, "nextButton")->isEnabled());
 }
@@ -892,16 +971,17 @@ void ParquoAppTest::aResultFileIsReadAgainstTheProblemConfiguredNow()
     WorkingFolder folder;
     writeSampleSetting();
     WorkingFolder::write(QStringLiteral("input/twenty.txt"), problemOfSize(20));
-    WorkingFolder::write(QStringLiteral("output/twenty.out"), "19\t0\t18\t1\t\n");
+    WorkingFolder::write(QStringLiteral("output/twenty.out"),
+                         "19\t0\t18\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t\n");
     AnsweringWindow window;
     openProblem(window, QStringLiteral("./input/twenty.txt"));
 
     openResults(window, QStringLiteral("output/twenty.out"));
 
     QCOMPARE(statusText(window), QStringLiteral("Izlazna datoteka je uspješno učitana."));
-    QCOMPARE(window.layouts().size(), 1);
-    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{4});
-    QCOMPARE(window.layouts().front()->width, 10);
+    QCOMPARE(window.layoutCount(), 1);
+    QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{20});
+    QCOMPARE(window.layoutAt(0)->width, 10);
 }
 
 void ParquoAppTest::aResultFileWithoutALoadableProblemKeepsTheLayouts()
@@ -914,9 +994,10 @@ void ParquoAppTest::aResultFileWithoutALoadableProblemKeepsTheLayouts()
 
     openResults(window, ResultFilePath);
 
-    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma."));
-    QCOMPARE(window.layouts().size(), 1);
-    QCOMPARE(window.layouts().front()->polygons.size(), std::size_t{4});
+    QCOMPARE(statusText(window), QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma. "
+                                                "Error: can't open input file ./input/example.txt"));
+    QCOMPARE(window.layoutCount(), 1);
+    QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{4});
 }
 
 void ParquoAppTest::theFitnessLabelShowsItsWholeText_data()
@@ -942,4 +1023,235 @@ void ParquoAppTest::theFitnessLabelShowsItsWholeText()
     // A clipped "Fitness: 100%" would read as a fitness of 10.
     auto* label = part<QLabel>(window, "fitnessLabel");
     QVERIFY(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()));
+}
+
+void ParquoAppTest::cancellingAResultFileDialogChangesNothing()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(ResultFilePath, ThreeOrders);
+    AnsweringWindow window;
+    openResults(window, ResultFilePath);
+    clickNext(window);
+
+    openResults(window, QString());
+
+    QCOMPARE(statusText(window), QStringLiteral("Izlazna datoteka je uspješno učitana."));
+    QCOMPARE(window.layoutCount(), 3);
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layoutAt(1)));
+}
+
+// The figure beside the view is that of the layout in it: a new problem's start-up layout
+// once stood beside the last batch's fitness.
+void ParquoAppTest::aNewlyOpenedProblemShowsItsOwnFitness()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    // Three pieces 4 x 1 on a strip 10 wide: two fill the lowest row but 2 cells, the third
+    // stands alone on the next, so the identity order covers 12 of 20 cells.
+    WorkingFolder::write(QStringLiteral("input/three.txt"), "size: 3\nwidth: W: 10\nquantity\n1 3\nx 0 3 3 0\ny 0 0 0 0\n");
+    AnsweringWindow window;
+    QVERIFY(runBatch(window, QStringLiteral("1")));
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QStringLiteral("Fitness: 100%"));
+
+    openProblem(window, QStringLiteral("./input/three.txt"));
+
+    QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{3});
+    QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QStringLiteral("Fitness: 60%"));
+}
+
+// A problem opened during a batch once sent the later runs' lines into the first problem's
+// result file: "Open input" waits for the batch to end.
+void ParquoAppTest::openInputWaitsWhileABatchRuns()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    auto* openInput = part<QAction>(window, "actionLoad");
+
+    startRuns(window, QStringLiteral("2"));
+    QVERIFY(!openInput->isEnabled());
+    QVERIFY(waitForBatchEnd(window));
+
+    QVERIFY(!window.openInputEnabledDuringBatch.isEmpty());
+    QVERIFY(!window.openInputEnabledDuringBatch.contains(true));
+    QVERIFY(openInput->isEnabled());
+}
+
+void ParquoAppTest::aRunsCountThatIsNotAWholeNumberStartsNothing_data()
+{
+    QTest::addColumn<QString>("runs");
+
+    QTest::newRow("a word") << "tri";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("a fraction") << "2.5";
+    QTest::newRow("empty") << "";
+    QTest::newRow("beyond the most runs") << "100001";
+}
+
+// Such a count once emptied the result file and reported a finished batch.
+void ParquoAppTest::aRunsCountThatIsNotAWholeNumberStartsNothing()
+{
+    QFETCH(QString, runs);
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(ResultFilePath, ThreeOrders);
+    AnsweringWindow window;
+    part<QLineEdit>(window, "populationSize")->setText(QStringLiteral("12"));
+
+    startRuns(window, runs);
+
+    QCOMPARE(statusText(window), QStringLiteral("Broj iteracija mora biti cijeli broj od 0 do 100000, upisano je „")
+                                     + runs + QStringLiteral("“."));
+    QVERIFY(window.batchThread.isNull());
+    QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
+    QCOMPARE(WorkingFolder::read(ResultFilePath), ThreeOrders);
+    QCOMPARE(WorkingFolder::read(ParameterFilePath), parameterFileText("./input/example.txt"));
+    QCOMPARE(window.layoutCount(), 1);
+}
+
+// The engine's warnings once reached only the terminal.
+void ParquoAppTest::theEnginesWarningsOfABatchAreShown()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    part<QLineEdit>(window, "m_ins")->setText(QStringLiteral("0.4"));
+    part<QLineEdit>(window, "m_inv")->setText(QStringLiteral("0.5"));
+
+    QVERIFY(runBatch(window, QStringLiteral("2")));
+
+    QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio. Warning: Permutation mutation operators: "
+                                                "cumulative probability not equal to 1 (sum = 1.4)"));
+    QCOMPARE(window.layoutCount(), 2);
+}
+
+// The orders of a result file are kept as numbers and laid out when shown: a layout takes
+// many times the memory of its order, and a long file's layouts once filled gigabytes.
+void ParquoAppTest::aLongResultFileTakesTheMemoryOfItsNumbers()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    WorkingFolder::write(QStringLiteral("input/many.txt"), problemOfSize(200));
+    QByteArray lines;
+    QByteArray order;
+    for (int piece = 199; piece >= 0; --piece)
+        order += QByteArray::number(piece) + '\t';
+    for (int line = 0; line < 3000; ++line)
+        lines += order + '\n';
+    WorkingFolder::write(QStringLiteral("output/many.out"), lines);
+    AnsweringWindow window;
+    openProblem(window, QStringLiteral("./input/many.txt"));
+    const auto residentBytes = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        statm.open(QIODevice::ReadOnly);
+        return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+    };
+    const qint64 before = residentBytes();
+
+    openResults(window, QStringLiteral("output/many.out"));
+
+    QCOMPARE(window.layoutCount(), 3000);
+    QCOMPARE(window.layoutAt(2999)->polygons.size(), std::size_t{200});
+    QVERIFY2(residentBytes() - before < 16 * lines.size(),
+             qPrintable(QStringLiteral("%1 bytes more for a file of %2").arg(residentBytes() - before).arg(lines.size())));
+}
+
+// Closing once ended a batch without a word, after its start had emptied the result file.
+void ParquoAppTest::closingDuringABatchAsksFirst()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    QByteArray settings = parameterFileText("./input/example.txt");
+    settings.replace("\"term.maxgen\">10<", "\"term.maxgen\">1000000000<");
+    WorkingFolder::write(ParameterFilePath, settings);
+    AnsweringWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    startRuns(window, QStringLiteral("3"));
+    QPointer<QThread> batch = window.batchThread;
+    QVERIFY(!batch.isNull());
+
+    window.closeAnswer = false;
+    QVERIFY(!window.close());
+    QCOMPARE(window.closeQuestions, 1);
+    QVERIFY(window.isVisible());
+    QVERIFY(batch && !batch->isFinished());
+
+    window.closeAnswer = true;
+    QVERIFY(window.close());
+    QCOMPARE(window.closeQuestions, 2);
+    QVERIFY(!window.isVisible());
+    // The batch stopped after its generation, and the run it cut short wrote no line.
+    QVERIFY(!batch || batch->isFinished());
+    QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray());
+}
+
+void ParquoAppTest::closingWithoutABatchAsksNothing()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(runBatch(window, QStringLiteral("1")));
+
+    QVERIFY(window.close());
+    QCOMPARE(window.closeQuestions, 0);
+}
+
+void ParquoAppTest::theCloseQuestionIsAModalBoxThatKeepsTheWindowByDefault()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    QByteArray settings = parameterFileText("./input/example.txt");
+    settings.replace("\"term.maxgen\">10<", "\"term.maxgen\">1000000000<");
+    WorkingFolder::write(ParameterFilePath, settings);
+    parquo::ParquoApp window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    part<QLineEdit>(window, "Iterations")->setText(QStringLiteral("1"));
+    part<QPushButton>(window, "executeButton")->click();
+    QString text;
+    QStringList buttons;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            modal = box->isModal();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+
+    QVERIFY(!window.close());
+
+    QVERIFY(modal);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("Da"), QStringLiteral("Ne")}));
+    QCOMPARE(text, QStringLiteral("Algoritam se još izvršava. Zatvoriti prozor i prekinuti izvršavanje? Retci završenih "
+                                  "iteracija ostaju u izlaznoj datoteci."));
+    QVERIFY(window.isVisible());
+}
+
+// Two batches writing one result file would interleave and cut each other's lines.
+void ParquoAppTest::aBatchOnAResultFileInUseIsRefused()
+{
+    WorkingFolder folder;
+    writeSampleSetting();
+    AnsweringWindow window;
+    {
+        parquo::ResultFileWriter commandLineBatch(ResultFilePath.toStdString());
+        commandLineBatch.append("3\t2\t1\t0\t\n");
+
+        QVERIFY(runBatch(window, QStringLiteral("2")));
+
+        QCOMPARE(statusText(window), QStringLiteral("Izlazna datoteka je u uporabi, algoritam se ne izvršava: "
+                                                    "output/example.txt.out: the result file is in use by another batch"));
+        QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray("3\t2\t1\t0\t\n"));
+        QCOMPARE(window.layoutCount(), 0);
+    }
+    QVERIFY(runBatch(window, QStringLiteral("2")));
+    QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
 }

@@ -16,7 +16,8 @@ private slots:
     void openingAProblemWritesOnlyTheMirroredEntries_data();
     void openingAProblemWritesOnlyTheMirroredEntries();
     void anEntryTheFileLacksIsNeitherShownNorCreated();
-    void anEmptyOperatorIsWrittenEmptyAndTheEngineRefusesIt();
+    void aValueTheEngineWouldRefuseIsNamedAndNotWritten_data();
+    void aValueTheEngineWouldRefuseIsNamedAndNotWritten();
     void openingAProblemTakesItsSizeBeforeLayingItOut();
     void anUnreadableProblemFileChangesNothing_data();
     void anUnreadableProblemFileChangesNothing();
@@ -52,4 +53,15 @@ private slots:
     void aResultFileWithoutALoadableProblemKeepsTheLayouts();
     void theFitnessLabelShowsItsWholeText_data();
     void theFitnessLabelShowsItsWholeText();
+    void cancellingAResultFileDialogChangesNothing();
+    void aNewlyOpenedProblemShowsItsOwnFitness();
+    void openInputWaitsWhileABatchRuns();
+    void aRunsCountThatIsNotAWholeNumberStartsNothing_data();
+    void aRunsCountThatIsNotAWholeNumberStartsNothing();
+    void theEnginesWarningsOfABatchAreShown();
+    void aLongResultFileTakesTheMemoryOfItsNumbers();
+    void closingDuringABatchAsksFirst();
+    void closingWithoutABatchAsksNothing();
+    void theCloseQuestionIsAModalBoxThatKeepsTheWindowByDefault();
+    void aBatchOnAResultFileInUseIsRefused();
 };

@@ -1,19 +1,27 @@
 #include "cli/CommandLine.h"
 
+#include "parquo/ResultFile.h"
+#include "parquo/ResultFileWriter.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
-#include <set>
 #include <iostream>
-#include <cstdlib>
+#include <iterator>
+#include <numeric>
+#include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace parquo {
@@ -66,6 +74,18 @@ TEST(CommandLine, RejectsBadInputWithStatusOne)
          "parquo2d-cli: " + Fixtures + "unknown-piece.out:2: piece 2 does not exist; the problem has 2 pieces\n"},
         {{"layout", Fixtures + "size-exceeds-pieces.txt"},
          "parquo2d-cli: " + Fixtures + "size-exceeds-pieces.txt:2: the size line gives 3 pieces but the records give 2\n"},
+        {{"layout", Fixtures + "size-with-letters.txt"},
+         "parquo2d-cli: " + Fixtures + "size-with-letters.txt:2: expected the piece count after ':' on the size line, found \"4abc\"\n"},
+        {{"layout", Fixtures + "negative-quantity.txt"},
+         "parquo2d-cli: " + Fixtures + "negative-quantity.txt:9: the record of piece type 2 has a negative quantity, -3\n"},
+        {{"layout", Fixtures + "utf16-problem.txt"},
+         "parquo2d-cli: " + Fixtures + "utf16-problem.txt: the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)\n"},
+        {{"layout", Fixtures + "cr-line-ends.txt"},
+         "parquo2d-cli: " + Fixtures + "cr-line-ends.txt: the lines end in a CR alone (old Mac text); a problem file's lines must end in LF or CR LF\n"},
+        {{"layout", "input/example.txt", Fixtures + "order-missing-pieces.out"},
+         "parquo2d-cli: " + Fixtures + "order-missing-pieces.out:2: the line holds 2 of the 4 pieces; an order names each piece once\n"},
+        {{"layout", "input/example.txt", Fixtures + "order-repeating-a-piece.out"},
+         "parquo2d-cli: " + Fixtures + "order-repeating-a-piece.out:2: piece 2 appears twice; an order names each of the 4 pieces once\n"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args.back());
@@ -76,19 +96,40 @@ TEST(CommandLine, RejectsBadInputWithStatusOne)
     }
 }
 
-TEST(CommandLine, PrintsUsageForHelpAndWrongWords)
+TEST(CommandLine, PrintsUsageForHelp)
 {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, ExitOk);
-    EXPECT_NE(help.out.find("parquo2d-cli layout PROBLEM_FILE [RESULT_FILE]"), std::string::npos);
+    for (const char* usage : {"parquo2d-cli run [PARAMETER_FILE] [--runs N] [--output RESULT_FILE] [--svg DIR]",
+                              "parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--svg DIR]", "parquo2d-cli pardump FILE",
+                              "parquo2d-cli -h | --help", "--runs N", "--output RESULT_FILE", "--svg DIR"})
+        EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
     EXPECT_EQ(run({"layout", "-h"}).status, ExitOk);
+}
 
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"lay"}, {"layout"}, {"layout", "a", "b", "c"}}) {
+// Wrong words are named, then the usage follows.
+TEST(CommandLine, NamesWrongWordsBeforeTheUsage)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{}, "no command given"},
+        {{"lay"}, "unknown command lay"},
+        {{"layout"}, "layout needs PROBLEM_FILE"},
+        {{"layout", "a", "b", "c"}, "layout: unexpected operand c"},
+        {{"layout", "a", "--fast"}, "layout: unknown option --fast"},
+        {{"run", "a", "b"}, "run: unexpected operand b"},
+        {{"run", "--seed", "3"}, "run: unknown option --seed"},
+        {{"run", "--runs"}, "--runs needs a number: --runs N"},
+        {{"run", "--output"}, "--output needs a file: --output RESULT_FILE"},
+        {{"run", "--output", "a", "--output", "b"}, "--output is given twice"},
+        {{"pardump"}, "pardump needs FILE"},
+        {{"pardump", "a", "b"}, "pardump: unexpected operand b"},
+    };
+    for (const auto& [args, problem] : cases) {
+        SCOPED_TRACE(problem);
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.status, ExitUsage);
         EXPECT_EQ(outcome.out, "");
-        EXPECT_EQ(outcome.err.rfind("Usage: parquo2d-cli", 0), 0u);
+        EXPECT_EQ(outcome.err.rfind("parquo2d-cli: " + problem + "\nUsage: parquo2d-cli", 0), 0u) << outcome.err;
     }
 }
 
@@ -267,12 +308,19 @@ TEST(CommandLine, StopsRunsThatCannotStartWithStatusOne)
     std::string engineLog;
     const Outcome failed = runQuietly({"run", missingProblem, "--output", (temporary.path / "r.out").string()}, &engineLog);
     EXPECT_EQ(failed.status, ExitBadInput);
-    EXPECT_EQ(failed.err, "parquo2d-cli: run 1 could not start; the runs stop here\n");
+    EXPECT_EQ(failed.err, "parquo2d-cli: run 1 could not start, so the runs stop here: "
+                          "Error: can't open input file no/such/problem.txt\n");
     EXPECT_NE(engineLog.find("Error: can't open input file no/such/problem.txt"), std::string::npos);
 
-    const Outcome noParameters = runQuietly({"run", (temporary.path / "none.txt").string()}, &engineLog);
+    const std::string none = (temporary.path / "none.txt").string();
+    const Outcome noParameters = runQuietly({"run", none}, &engineLog);
     EXPECT_EQ(noParameters.status, ExitBadInput);
-    EXPECT_NE(engineLog.find("Error opening file "), std::string::npos);
+    EXPECT_EQ(noParameters.err, "parquo2d-cli: run 1 could not start, so the runs stop here: Error opening file " + none + "\n");
+
+    const Outcome textAfterRoot = runQuietly({"run", Fixtures + "text-after-root.txt"});
+    EXPECT_EQ(textAfterRoot.status, ExitBadInput);
+    EXPECT_EQ(textAfterRoot.err, "parquo2d-cli: run 1 could not start, so the runs stop here: Configuration file: "
+                                 "A second root element (line 7, col 2)\n");
 
     const std::string parameters = writeParameters(temporary.path);
     std::ofstream(temporary.path / "plain") << "a file, not a folder";
@@ -309,16 +357,18 @@ TEST(CommandLine, DumpsEveryParameterOfTheEngine)
     EXPECT_EQ(run({"pardump"}).status, ExitUsage);
 }
 
-TEST(CommandLine, LaysOutOrdersThatAreNotPermutationsAsGiven)
+TEST(CommandLine, RefusesResultFilesThatAreNoOrdersAndPrintsNothingThen)
 {
     const TemporaryFolder temporary;
     const std::filesystem::path orders = temporary.path / "odd.out";
-    // Too few, too many, and a repeated piece: each laid out as it stands.
-    std::ofstream(orders) << "0\t1\n0 1 2 3 3\n2 2 2 2\n";
-    const Outcome outcome = run({"layout", "input/example.txt", orders.string()});
-    EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
-    EXPECT_EQ(outcome.out.rfind("line\tfitness\theight\n1\t", 0), 0u);
-    EXPECT_NE(outcome.out.find("\n3\t"), std::string::npos);
+    // A line of the 4-piece example problem, then one of a 16-piece problem: laid out, the
+    // second would show a figure of another problem.
+    std::ofstream(orders) << "3 2 1 0\n0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n";
+    const Outcome outcome = run({"layout", "input/example.txt", orders.string(), "--svg", (temporary.path / "svg").string()});
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "parquo2d-cli: " + orders.string() + ":2: piece 4 does not exist; the problem has 4 pieces\n");
+    EXPECT_FALSE(std::filesystem::exists(temporary.path / "svg")) << "nothing is drawn from a file with a bad line";
 
     const Outcome garbage = run({"layout", "input/example.txt", "tests/fixtures/two-pieces-5x2.txt"});
     EXPECT_EQ(garbage.status, ExitBadInput);
@@ -340,10 +390,253 @@ TEST(CommandLine, ReportsAResultFileThatCannotBeWrittenToTheEnd)
                                 + " --runs 3 --output " + result.string() + " > /dev/null 2> " + messages.string();
     const int status = std::system(("bash -c \"" + command + "\"").c_str());
     EXPECT_EQ(WEXITSTATUS(status), ExitBadInput);
-    EXPECT_NE(contentsOf(messages).find("parquo2d-cli: " + result.string()
-                                        + ": cannot write the result file (is the disk full?)\n"),
+    EXPECT_NE(contentsOf(messages).find("parquo2d-cli: " + result.string() + ": cannot write the result file ("),
               std::string::npos)
         << contentsOf(messages);
+    EXPECT_NE(contentsOf(messages).find("; is the disk full?)\n"), std::string::npos);
+    // The first line stays whole; of the second nothing is left to be read back as an order.
+    const std::string lines = contentsOf(result);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1);
+    EXPECT_EQ(lines.back(), '\n');
+    EXPECT_EQ(run({"layout", "input/C7P1.txt", result.string()}).status, ExitOk);
+}
+
+// A stream whose every write fails, as standard output does on a full disk.
+class FullStream : public std::ostream {
+public:
+    FullStream() : std::ostream(&buffer) {}
+
+private:
+    struct : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } buffer;
+};
+
+TEST(CommandLine, ReportsAStandardOutputThatCannotBeWritten)
+{
+    const TemporaryFolder temporary;
+    const std::string parameters = writeParameters(temporary.path);
+    const std::vector<std::vector<std::string>> cases{
+        {"layout", "input/example.txt"},
+        {"layout", "input/example.txt", Fixtures + "example-orders.out"},
+        {"run", parameters, "--output", (temporary.path / "r.out").string()},
+        {"--help"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.front());
+        FullStream out;
+        std::ostringstream err;
+        evo::test::CapturedStream engineOut(std::cout);
+        EXPECT_EQ(runCommandLine(args, out, err), ExitBadInput);
+        EXPECT_EQ(err.str(), "parquo2d-cli: cannot write to standard output\n");
+    }
+
+    // The program itself, its output on a full device.
+    const std::string command = std::string(PARQUO_CLI) + " layout input/example.txt > /dev/full 2> "
+                                + (temporary.path / "err.txt").string();
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), ExitBadInput);
+    EXPECT_EQ(contentsOf(temporary.path / "err.txt"), "parquo2d-cli: cannot write to standard output\n");
+
+    // NOTE: through a link in the test's own folder, so that a regression replaces the link,
+    // never the device.
+    const std::filesystem::path full = temporary.path / "full";
+    std::filesystem::create_symlink("/dev/full", full);
+    const Outcome dump = run({"pardump", full.string()});
+    EXPECT_EQ(dump.status, ExitBadInput);
+    EXPECT_EQ(dump.err, "parquo2d-cli: " + full.string() + ": cannot write the parameter dump\n");
+    EXPECT_TRUE(std::filesystem::is_character_file(full));
+}
+
+// Two batches writing one result file would interleave and cut each other's lines.
+TEST(CommandLine, RefusesABatchOnAResultFileAnotherBatchWrites)
+{
+    const TemporaryFolder temporary;
+    const std::filesystem::path result = temporary.path / "r.out";
+    ResultFileWriter otherBatch(result);
+    otherBatch.append("3\t2\t1\t0\t\n");
+
+    const Outcome outcome = runQuietly({"run", writeParameters(temporary.path), "--output", result.string()});
+
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_EQ(outcome.err, "parquo2d-cli: " + result.string() + ": the result file is in use by another batch\n");
+    EXPECT_EQ(contentsOf(result), "3\t2\t1\t0\t\n");
+}
+
+// Nothing the user had is written over: a file a run reads is no file it may write.
+TEST(CommandLine, RefusesOutputsThatWouldOverwriteAnInput)
+{
+    const TemporaryFolder temporary;
+    const std::filesystem::path problem = temporary.path / "example.txt";
+    std::filesystem::copy_file("input/example.txt", problem);
+    const std::string parameters = writeParameters(temporary.path, problem.string());
+    const std::string parametersText = contentsOf(parameters);
+    const std::string withMilestone = (temporary.path / "milestone-params.txt").string();
+    std::ofstream(withMilestone) << std::regex_replace(
+        parametersText, std::regex("</Registry>"), "<Entry key=\"milestone.filename\">" + problem.string() + "</Entry></Registry>");
+    const std::string withLog = (temporary.path / "log-params.txt").string();
+    std::ofstream(withLog) << std::regex_replace(
+        parametersText, std::regex("</Registry>"), "<Entry key=\"log.filename\">" + withLog + "</Entry></Registry>");
+    const std::string problemByAnotherPath = (temporary.path / ".." / temporary.path.filename() / "example.txt").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"run", parameters, "--output", parameters}, "the result file would overwrite the parameter file " + parameters},
+        {{"run", parameters, "--output", problemByAnotherPath},
+         "the result file would overwrite the problem file " + problem.string()},
+        {{"run", withMilestone, "--output", (temporary.path / "r.out").string()},
+         "run 1 could not start, so the runs stop here: Error: the milestone file would overwrite the input file "
+             + problem.string()},
+        {{"run", withLog, "--output", (temporary.path / "r.out").string()},
+         "run 1 could not start, so the runs stop here: Error: the log file would overwrite the parameter file " + withLog},
+    };
+    const std::string problemText = contentsOf(problem);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome outcome = runQuietly(c.args);
+        EXPECT_EQ(outcome.status, ExitBadInput);
+        EXPECT_EQ(outcome.err, "parquo2d-cli: " + c.message + "\n");
+        EXPECT_EQ(contentsOf(problem), problemText);
+        EXPECT_EQ(contentsOf(parameters), parametersText);
+        EXPECT_FALSE(std::filesystem::exists(temporary.path / "r.out"));
+    }
+}
+
+// A run resumed from a milestone writes its milestone over the parameter file; the next run
+// of the batch starts from the file as it was, so the batch makes N real runs, not one.
+TEST(CommandLine, ResumesEveryRunOfABatchFromTheSameMilestone)
+{
+    const TemporaryFolder temporary;
+    const std::filesystem::path milestone = temporary.path / "m.txt";
+    std::string first = contentsOf(writeParameters(temporary.path));
+    first.replace(first.find("</Registry>"), 0, "<Entry key=\"milestone.filename\">" + milestone.string() + "</Entry>");
+    std::ofstream(temporary.path / "first.txt") << first;
+    ASSERT_EQ(runQuietly({"run", (temporary.path / "first.txt").string(), "--output", (temporary.path / "a.out").string()})
+                  .status,
+              ExitOk);
+    // The user raises the limit from 5 to 8 generations and goes on with three runs.
+    std::string saved = contentsOf(milestone);
+    saved.replace(saved.find(">5</Entry>", saved.find("term.maxgen")), 10, ">8</Entry>");
+    saved.replace(saved.find(">1</Entry>", saved.find("log.level")), 10, ">2</Entry>");
+    std::ofstream(milestone) << saved;
+
+    std::string engineLog;
+    const Outcome resumed =
+        runQuietly({"run", milestone.string(), "--runs", "3", "--output", (temporary.path / "b.out").string()}, &engineLog);
+
+    ASSERT_EQ(resumed.status, ExitOk) << resumed.err;
+    std::size_t sixth = 0;
+    for (std::size_t at = engineLog.find("Generation: 6\n"); at != std::string::npos; at = engineLog.find("Generation: 6\n", at + 1))
+        ++sixth;
+    EXPECT_EQ(sixth, 3u) << "every run goes on from generation 5";
+    EXPECT_NE(contentsOf(milestone).find("<Entry key=\"milestone.generation_\">8</Entry>"), std::string::npos);
+}
+
+TEST(CommandLine, EndsABatchWhoseMilestonesCannotBeWrittenWithStatusOne)
+{
+    const TemporaryFolder temporary;
+    std::string parameters = contentsOf(writeParameters(temporary.path));
+    const std::string milestone = (temporary.path / "missing" / "m.txt").string();
+    parameters.replace(parameters.find("</Registry>"), 0, "<Entry key=\"milestone.filename\">" + milestone + "</Entry>");
+    std::ofstream(temporary.path / "p.txt") << parameters;
+    const std::filesystem::path result = temporary.path / "r.out";
+
+    const Outcome outcome = runQuietly({"run", (temporary.path / "p.txt").string(), "--runs", "2", "--output", result.string()});
+
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_EQ(outcome.err, "parquo2d-cli: run 1: Error: can't write milestone file (" + milestone + ")! (and 1 more errors)\n");
+    EXPECT_EQ(outcome.out.rfind("run\tfitness\theight\n1\t", 0), 0u);
+    const std::string lines = contentsOf(result);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << "the runs' lines are kept";
+}
+
+TEST(CommandLine, RefusesADamagedMilestoneAndRunsAParameterDump)
+{
+    const Outcome damaged = runQuietly({"run", Fixtures + "milestone-with-empty-deme.txt", "--output", "/dev/null"});
+    EXPECT_EQ(damaged.status, ExitBadInput);
+    EXPECT_EQ(damaged.err, "parquo2d-cli: run 1 could not start, so the runs stop here: Error: " + Fixtures
+                               + "milestone-with-empty-deme.txt: the milestone cannot be resumed: deme 1 has no hall of fame!\n");
+
+    const TemporaryFolder temporary;
+    const std::filesystem::path dump = temporary.path / "dump.txt";
+    ASSERT_EQ(run({"pardump", dump.string()}).status, ExitOk);
+    std::string text = contentsOf(dump);
+    text.replace(text.find("<Entry key=\"tsp.infile\"></Entry>"), 31, "<Entry key=\"tsp.infile\">input/example.txt</Entry>");
+    text.replace(text.find("milestone.txt"), 13, (temporary.path / "m.txt").string());
+    std::ofstream(dump) << text;
+    const std::filesystem::path result = temporary.path / "r.out";
+
+    const Outcome dumped = runQuietly({"run", dump.string(), "--output", result.string()});
+
+    EXPECT_EQ(dumped.status, ExitOk) << dumped.err;
+    EXPECT_EQ(dumped.out.rfind("run\tfitness\theight\n1\t", 0), 0u);
+    EXPECT_EQ(contentsOf(result).size(), 9u) << "an order of the 4 pieces, each with its TAB, and the line end";
+}
+
+// The engine's batch would make its runs in one go and leave one best order for all.
+TEST(CommandLine, RefusesAParameterFileAskingTheEngineForABatch)
+{
+    const TemporaryFolder temporary;
+    std::string parameters = contentsOf(writeParameters(temporary.path));
+    parameters.replace(parameters.find("</Registry>"), 0, "<Entry key=\"batch.repeats\">3</Entry>");
+    std::ofstream(temporary.path / "p.txt") << parameters;
+
+    const Outcome outcome =
+        runQuietly({"run", (temporary.path / "p.txt").string(), "--output", (temporary.path / "r.out").string()});
+
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_EQ(outcome.err, "parquo2d-cli: run 1 could not start, so the runs stop here: Error: 'batch.repeats' is 3, "
+                           "which makes the engine run a batch of its own and keep one best order for all its runs; "
+                           "leave it out and ask the program for 3 runs\n");
+    EXPECT_FALSE(std::filesystem::exists(temporary.path / "r.out"));
+}
+
+// The most memory, in megabytes, the runner held while laying out `orders` on C7P1.
+double megabytesToLayOut(const std::filesystem::path& orders)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        freopen("/dev/null", "w", stdout);
+        // NOTE: AddressSanitizer keeps freed memory aside for a while; without that, what
+        // the runner holds shows under it as well.
+        const char* const options = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=0").c_str(), 1);
+        execl(PARQUO_CLI, PARQUO_CLI, "layout", "input/C7P1.txt", orders.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != ExitOk)
+        return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// A result file is read a line at a time: laying out a file of many orders takes about the
+// memory of one, not a multiple of the file's size.
+TEST(CommandLine, LaysOutALongResultFileInLittleMemory)
+{
+    const TemporaryFolder temporary;
+    const std::filesystem::path one = temporary.path / "one.out";
+    const std::filesystem::path many = temporary.path / "many.out";
+    {
+        std::vector<std::int32_t> order(196);
+        std::iota(order.begin(), order.end(), 0);
+        std::ofstream(one) << resultLine(order);
+        std::ofstream out(many);
+        std::mt19937 random(7);
+        for (int line = 0; line < 4000; ++line) {
+            std::shuffle(order.begin(), order.end(), random);
+            out << resultLine(order);
+        }
+    }
+
+    const double base = megabytesToLayOut(one);
+    const double held = megabytesToLayOut(many);
+
+    ASSERT_GT(base, 0);
+    ASSERT_GT(held, 0);
+    const double fileMegabytes = static_cast<double>(std::filesystem::file_size(many)) / (1024 * 1024);
+    EXPECT_LT(held - base, 5 * fileMegabytes) << "held " << held - base << " MB more for a file of " << fileMegabytes << " MB";
 }
 
 }  // namespace

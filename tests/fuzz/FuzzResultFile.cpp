@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -28,10 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const parquo::Problem problem = sixteenPieces();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     try {
-        for (const parquo::StoredOrder& stored : parquo::readResultFile(in, "fuzz.out", problem.pieces.size())) {
-            if (stored.order.size() <= 1000)
-                parquo::bottomLeftFill(problem, stored.order);
-        }
+        parquo::ResultFileReader reader(in, "fuzz.out", problem.pieces.size());
+        while (const std::optional<parquo::StoredOrder> stored = reader.next())
+            parquo::bottomLeftFill(problem, stored->order);
     } catch (const parquo::ResultFileError&) {
     }
     return 0;

@@ -23,6 +23,13 @@ Problem read(const std::string& text, const PieceCountHandler& onPieceCount = {}
     return readProblem(in, "p.txt", onPieceCount);
 }
 
+// The bytes of a literal that holds zero bytes, without its terminating one.
+template <std::size_t Size>
+std::string bytes(const char (&literal)[Size])
+{
+    return std::string(literal, Size - 1);
+}
+
 const char* const Header = "size: 2\nstrip width: W: 10\ntype quantity x y\n";
 
 TEST(ProblemReader, ExpandsCopiesOfARecordIntoNumberedPieces)
@@ -79,8 +86,9 @@ TEST(ProblemReader, ReadsTheSameProblemFromEveryAcceptedLayout)
         {"items spread over lines", "size: 2\nwidth: W: 10\nquantity x y\n\n  3\n\n2 x 0 4 4 0\n\ny 0 0 1 1"},
         {"a tag directly followed by its numbers", "size: 2\nwidth: W: 10\nquantity\n3 2\nx0 4 4 0\ny0 0 1 1\n"},
         {"signed numbers", "size: +2\nwidth: W: +10\nquantity\n+3 +2\nx +0 4 +4 -0\ny 0 0 +1 1\n"},
-        {"a quantity of 0 or below adds no pieces", "size: 2\nwidth: W: 10\nquantity\n1 0\nx 0 1 1 0\ny 0 0 1 1\n"
-                                                   "3 2\nx 0 4 4 0\ny 0 0 1 1\n2 -4\nx 0 1 1 0\ny 0 0 1 1\n"},
+        {"a quantity of 0 adds no pieces", "size: 2\nwidth: W: 10\nquantity\n1 0\nx 0 1 1 0\ny 0 0 1 1\n"
+                                          "3 2\nx 0 4 4 0\ny 0 0 1 1\n2 -0\nx 0 1 1 0\ny 0 0 1 1\n"},
+        {"words after the header values", "size: 2 pieces\nwidth: W: 10 cells, 3 rows\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
         {"text after the last record ends the records", "size: 2\nwidth: W: 10\nquantity\n"
                                                        "3 2\nx 0 4 4 0\ny 0 0 1 1\nend of pieces\n"},
     };
@@ -122,6 +130,21 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
          "p.txt:1: the size line has no ':', so the piece count must begin it, found \"size\""},
         {"size: 99999999999\nwidth: W: 10\n", "p.txt:1: the number \"99999999999\" is out of range"},
         {"size: -1\nwidth: W: 10\n", "p.txt:1: the piece count must be from 0 to 1000000, found -1"},
+        {"size: 1e1\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"1e1\""},
+        {"size: 10.9\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"10.9\""},
+        {"size: 10abc\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"10abc\""},
+        {"size: 0x10\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"0x10\""},
+        {"size: 10 20\nwidth: W: 10\n", "p.txt:1: the piece count must be one number, found another after it, \"20\""},
+        {"size: 2\nwidth: W: 1e1\n", "p.txt:2: expected the strip width after the second ':', found \"1e1\""},
+        {"size: 2\nwidth: W: 10 20\n", "p.txt:2: the strip width must be one number, found another after it, \"20\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1x 1\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:4: expected a piece type number, found \"1x\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1.5\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:4: the record of piece type 1 has no quantity, found \"1.5\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 1 1\n2 -4\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:7: the record of piece type 2 has a negative quantity, -4"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 1 1\n2\n-4\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:8: the record of piece type 2 has a negative quantity, -4"},
         {"size: 1000001\nwidth: W: 10\n", "p.txt:1: the piece count must be from 0 to 1000000, found 1000001"},
         {"size: 2\nquantity\n", "p.txt: no line after the size line (line 1) contains \"width\""},
         {"size: 2\nwidth: 10\n", "p.txt:2: the width line needs two ':' before the strip width, found 1"},
@@ -166,6 +189,12 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
          "p.txt:1: the size line gives 1 pieces but the records give 2"},
         {"size: 2\nwidth: W: 10\n", "p.txt:1: the size line gives 2 pieces but the records give 0"},
         {"", "p.txt: no line contains \"size\""},
+        {bytes("\xff\xfes\0i\0z\0e\0:\0 \0001\0\n\0"),
+         "p.txt: the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)"},
+        {bytes("\0s\0i\0z\0e\0:\0 \0001\0\n\0w\0i\0d\0t\0h"),
+         "p.txt: the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)"},
+        {"size: 2\rwidth: W: 10\rquantity\r3 2\rx 0 4 4 0\ry 0 0 1 1\r",
+         "p.txt: the lines end in a CR alone (old Mac text); a problem file's lines must end in LF or CR LF"},
         {std::string("\x7f" "ELF\x02\x01\x01\0\0\0size\xff\xfe:\x01\0", 20),
          "p.txt:1: expected the piece count after ':' on the size line, found \"???\""},
         {"size: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0", "p.txt:4: the record of piece type 3: the x list has 4 numbers but the y list has 2"},

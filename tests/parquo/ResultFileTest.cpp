@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace parquo {
 namespace {
@@ -10,7 +12,11 @@ namespace {
 std::vector<StoredOrder> read(const std::string& text, std::size_t pieceCount = 3)
 {
     std::istringstream in(text);
-    return readResultFile(in, "r.out", pieceCount);
+    ResultFileReader reader(in, "r.out", pieceCount);
+    std::vector<StoredOrder> orders;
+    while (std::optional<StoredOrder> stored = reader.next())
+        orders.push_back(std::move(*stored));
+    return orders;
 }
 
 TEST(ResultFile, ReadsOneOrderPerLineSkippingBlankLines)
@@ -35,9 +41,14 @@ TEST(ResultFile, WritesLinesItReadsBack)
     EXPECT_EQ(orders[0].order, order);
 }
 
-TEST(ResultFile, RejectsWordsThatAreNotPieceNumbers)
+// A line that is not an order of every piece would lay out as a figure of another problem,
+// a fitness above 100% among them.
+TEST(ResultFile, RejectsLinesThatAreNotOrdersOfEveryPiece)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
+        {"0 1 2\n0 1\n", "r.out:2: the line holds 2 of the 3 pieces; an order names each piece once"},
+        {"0 1 1\n", "r.out:1: piece 1 appears twice; an order names each of the 3 pieces once"},
+        {"2 1 0 2\n", "r.out:1: piece 2 appears twice; an order names each of the 3 pieces once"},
         {"0 1 2\n0 3 1\n", "r.out:2: piece 3 does not exist; the problem has 3 pieces"},
         {"0 -1 2\n", "r.out:1: piece -1 does not exist; the problem has 3 pieces"},
         {"0 one 2\n", "r.out:1: expected a piece number, found \"one\""},

@@ -19,7 +19,10 @@ std::size_t allocationCount()
 
 }  // namespace parquo::test
 
-// NOTE: not inlined, or the compiler sees the free() inside and warns of a mismatch with new.
+// NOTE: every form of new and delete that shares the plain allocation is replaced, so that
+// no allocation made by one allocator is freed by another (AddressSanitizer reports that);
+// the aligned forms keep the library's pair. Not inlined, or the compiler sees the free()
+// inside and warns of a mismatch with new.
 [[gnu::noinline]] void* operator new(std::size_t size)
 {
     ++allocations;
@@ -28,12 +31,48 @@ std::size_t allocationCount()
     throw std::bad_alloc();
 }
 
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+[[gnu::noinline]] void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
+{
+    return operator new(size, nothrow);
+}
+
 [[gnu::noinline]] void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
 
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }

@@ -69,7 +69,7 @@ struct TagSearch {
     }
 
     // Deme 0's evaluation count.
-    std::uint32_t evaluations() const { return deme().statistics()->evaluations(); }
+    std::uint64_t evaluations() const { return deme().statistics()->evaluations(); }
 
     // One generation of every deme, as the run loop calls it.
     void runGeneration() const { algorithm->runGeneration(state); }

@@ -1,5 +1,6 @@
 #include "evo/core/Registry.h"
 
+#include "evo/core/Logger.h"
 #include "tests/support/CapturedStream.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ std::string compact(pugi::xml_node element)
 struct ReadOutcome {
     bool result;
     std::string errors;
+    std::vector<Logger::Notice> notices;
 };
 
 ReadOutcome readEntries(Registry& registry, const char* xml, const std::string& prefix = "",
@@ -43,8 +45,9 @@ ReadOutcome readEntries(Registry& registry, const char* xml, const std::string& 
 {
     const Xml source(xml);
     const test::CapturedStream err(std::cerr);
-    const bool result = registry.readEntries(source.element(), prefix, index);
-    return {result, err.text()};
+    Logger reporter;
+    const bool result = registry.readEntries(source.element(), prefix, index, reporter);
+    return {result, err.text(), reporter.notices()};
 }
 
 TEST(Registry, KeepsTheFirstDeclaration)
@@ -147,16 +150,20 @@ TEST(Registry, ConvertsEntryTextsByTheDeclaredKind)
     };
     const std::vector<Case> cases{
         {std::uint32_t{5}, "  42  ", std::uint32_t{42}},
-        {std::uint32_t{5}, "x", std::uint32_t{0}},
-        {std::uint32_t{5}, "12abc", std::uint32_t{12}},
+        {std::uint32_t{5}, "4294967295", std::uint32_t{4294967295u}},
+        {std::uint32_t{5}, "-0", std::uint32_t{0}},
         {std::int32_t{5}, "-1", std::int32_t{-1}},
         {std::int32_t{5}, "\t+17 ", std::int32_t{17}},
+        {std::int32_t{5}, "-2147483648", std::int32_t{-2147483647 - 1}},
+        {std::uint64_t{5}, "18446744073709551615", std::uint64_t{18446744073709551615u}},
         {'z', "abc", 'a'},
         {std::string(), "  two words ", std::string("two words")},
+        {std::string("default"), "", std::string()},
         {1.5f, "0.1", 0.1f},
-        {1.5, "2.5kg", 2.5},
         {1.5, "-1e-3", -0.001},
-        {1.5, "abc", 0.0},
+        {1.5, ".5", 0.5},
+        {1.5, "+2.", 2.0},
+        {1.5, "1E+2", 100.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -170,6 +177,61 @@ TEST(Registry, ConvertsEntryTextsByTheDeclaredKind)
         EXPECT_EQ(outcome.errors, "");
         EXPECT_EQ(*registry.get("k"), c.expected);
         EXPECT_TRUE(registry.isOverridden("k"));
+    }
+}
+
+// A number must fill its text and fit its kind; a real one must be finite.
+TEST(Registry, StopsAtAnEntryThatIsNoValueOfItsKind)
+{
+    struct Case {
+        ParamValue initial;
+        const char* text;
+        const char* accepted;
+    };
+    const char* const Unsigned = "a whole number from 0 to 4294967295";
+    const char* const Signed = "a whole number from -2147483648 to 2147483647";
+    const char* const Real = "a finite decimal number";
+    const std::vector<Case> cases{
+        {std::uint32_t{5}, "x", Unsigned},
+        {std::uint32_t{5}, "12abc", Unsigned},
+        {std::uint32_t{5}, "10 20", Unsigned},
+        {std::uint32_t{5}, "1e1", Unsigned},
+        {std::uint32_t{5}, "3.7", Unsigned},
+        {std::uint32_t{5}, "0x10", Unsigned},
+        {std::uint32_t{5}, "-1", Unsigned},
+        {std::uint32_t{5}, "-4294967295", Unsigned},
+        {std::uint32_t{5}, "4294967296", Unsigned},
+        {std::uint32_t{5}, "1e308", Unsigned},
+        {std::uint32_t{5}, "+", Unsigned},
+        {std::int32_t{5}, "2147483648", Signed},
+        {std::int32_t{5}, "-2147483649", Signed},
+        {std::uint64_t{5}, "18446744073709551616", "a whole number from 0 to 18446744073709551615"},
+        {1.5, "abc", Real},
+        {1.5, "2.5kg", Real},
+        {1.5, "nan", Real},
+        {1.5, "-inf", Real},
+        {1.5, "1e400", Real},
+        {1.5, "0x1p3", Real},
+        {1.5, ".", Real},
+        {1.5, "1e", Real},
+        {1.5f, "1e39", Real},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Registry registry;
+        registry.declare("k", c.initial, valueKind(c.initial), "");
+        const std::string xml = std::string("<Registry><Entry key=\"k\">") + c.text + "</Entry></Registry>";
+
+        const ReadOutcome outcome = readEntries(registry, xml.c_str());
+
+        EXPECT_FALSE(outcome.result);
+        const std::string message = std::string("Error: 'k' must be ") + c.accepted + ", found \"" + c.text + "\"";
+        EXPECT_EQ(outcome.errors, message + "\n");
+        ASSERT_EQ(outcome.notices.size(), 1u);
+        EXPECT_EQ(outcome.notices[0].kind, Logger::Notice::Kind::Error);
+        EXPECT_EQ(outcome.notices[0].text, message);
+        EXPECT_EQ(*registry.get("k"), c.initial);
+        EXPECT_FALSE(registry.isOverridden("k"));
     }
 }
 
@@ -240,6 +302,9 @@ TEST(Registry, StopsAtAnEntryWithoutKeyOrText)
         {"only white space is no text",
          "<Registry><Entry key=\"a\">1</Entry><Entry key=\"size\"> \n\t </Entry><Entry key=\"b\">3</Entry></Registry>",
          "", 0, "Error: no text in Entry node! (key: size)\n"},
+        {"no text for an undeclared key",
+         "<Registry><Entry key=\"a\">1</Entry><Entry key=\"colour\"/><Entry key=\"b\">3</Entry></Registry>", "", 0,
+         "Error: no text in Entry node! (key: colour)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +333,8 @@ TEST(Registry, WarnsOnceForAnUndeclaredKeyAndReadsOn)
 
     EXPECT_TRUE(outcome.result);
     EXPECT_EQ(outcome.errors, "Warning: key 1Permutation.colour not registered.\n");
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].kind, Logger::Notice::Kind::Warning);
     EXPECT_EQ(registry.read<std::uint32_t>("Permutation.size", 1), 9u);
 }
 
@@ -339,7 +406,8 @@ TEST(Registry, ReadsBackWhatItDumped)
 
     Registry target = registryOfEveryKind();
     const test::CapturedStream err(std::cerr);
-    EXPECT_TRUE(target.readEntries(work, ""));
+    Logger reporter;
+    EXPECT_TRUE(target.readEntries(work, "", 0, reporter));
 
     EXPECT_EQ(err.text(), "");
     for (const char* key : {"f.real", "c.letter", "s.text", "i.signed"}) {

@@ -112,7 +112,128 @@ TEST(Milestone, IsRefusedWhenAnIndividualIsNoOrder)
 
     const Outcome resumed = runWith(milestone);
     EXPECT_FALSE(resumed.ran);
-    EXPECT_EQ(resumed.err, "Error: the milestone holds an individual whose genotype its operators cannot use!\n");
+    EXPECT_EQ(resumed.err,
+              "Error: " + milestone + ": the milestone holds an individual whose genotype its operators cannot use!\n");
+}
+
+// A milestone whose population is damaged would crash the run that resumes it; one without
+// any population, such as a parameter dump, has nothing to resume and runs afresh.
+TEST(Milestone, WithADamagedPopulationIsRefusedNamingTheFile)
+{
+    const TemporaryFolder folder;
+    const std::string milestone = (folder.path / "m.txt").string();
+    ASSERT_TRUE(runWith(parameters(folder.path, "<Entry key=\"term.maxgen\">2</Entry>"
+                                                "<Entry key=\"milestone.filename\">" + milestone + "</Entry>"))
+                    .ran);
+    const std::string saved = contentsOf(milestone);
+    const auto cut = [&](const std::string& from, const std::string& to, const std::string& by = "") {
+        const std::size_t start = saved.find(from);
+        const std::size_t end = saved.find(to, start) + to.size();
+        return saved.substr(0, start) + by + saved.substr(end);
+    };
+    const std::size_t lastIndividual = saved.rfind("<Individual");
+    const struct {
+        const char* name;
+        std::string text;
+        std::string damage;
+    } cases[] = {
+        {"no deme", cut("<Deme", "</Deme>"), "the population holds 0 demes, the parameters ask for 1"},
+        {"an empty deme", cut("<Deme", "</Deme>", "<Deme size=\"5\"/>"), "deme 1 has no hall of fame"},
+        {"no hall of fame", cut("<HallOfFame", "</HallOfFame>"), "the population has no hall of fame"},
+        {"a hall of fame of no entries", cut("<HallOfFame", "</HallOfFame>", "<HallOfFame size=\"0\"/>"),
+         "the hall of fame of the population names 0 entries but holds 0"},
+        {"an individual short",
+         saved.substr(0, lastIndividual) + saved.substr(saved.find("</Individual>", lastIndividual) + 13),
+         "deme 1 holds 4 individuals, the parameters ask for 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(milestone, c.text);
+        const Outcome resumed = runWith(milestone);
+        EXPECT_FALSE(resumed.ran);
+        EXPECT_EQ(resumed.err, "Error: " + milestone + ": the milestone cannot be resumed: " + c.damage + "!\n");
+    }
+
+    // Saving to another file: run afresh, the file is no milestone being resumed, which
+    // alone may be overwritten.
+    std::string withoutPopulation = cut("<Population", "</Population>");
+    const std::string next = (folder.path / "next.txt").string();
+    withoutPopulation.replace(withoutPopulation.find(milestone), milestone.size(), next);
+    writeFile(milestone, withoutPopulation);
+    const Outcome afresh = runWith(milestone);
+    EXPECT_TRUE(afresh.ran) << afresh.err;
+    EXPECT_NE(afresh.out.find("Generation: 0\n"), std::string::npos) << afresh.out;
+    EXPECT_TRUE(std::filesystem::exists(next));
+}
+
+TEST(Milestone, ThatCannotBeWrittenIsReportedAndTheRunGoesOn)
+{
+    const TemporaryFolder folder;
+    const std::string milestone = (folder.path / "missing" / "m.txt").string();
+    StateP state;
+    const Outcome outcome = runWith(parameters(folder.path, "<Entry key=\"term.maxgen\">2</Entry>"
+                                                            "<Entry key=\"milestone.interval\">1</Entry>"
+                                                            "<Entry key=\"milestone.filename\">" + milestone + "</Entry>"),
+                                    &state);
+    EXPECT_TRUE(outcome.ran);
+    const std::string error = "Error: can't write milestone file (" + milestone + ")!";
+    EXPECT_NE(outcome.out.find(error + "\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("Termination: max generation reached (2)"), std::string::npos);
+    const std::vector<Logger::Notice>& notices = state->logger()->notices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().kind, Logger::Notice::Kind::Error);
+    EXPECT_EQ(notices.back().text, error);
+}
+
+// Reads `input`, as a problem's evaluator reads its problem file.
+class FileEvaluator : public FrontEvaluator {
+public:
+    explicit FileEvaluator(std::string file) : input(std::move(file)) {}
+    std::vector<std::string> inputFiles(ServicesP) const override { return {input}; }
+
+private:
+    std::string input;
+};
+
+// A file the run writes must never be one it reads; a resumed run goes on saving to the
+// milestone it was started from.
+TEST(Milestone, NorAnyOtherOutputOverwritesAnInput)
+{
+    const TemporaryFolder folder;
+    const std::string input = writeFile(folder.path / "input.txt", "the evaluator's input");
+    const std::string parameterFile = (folder.path / "parameters.txt").string();
+    const struct {
+        const char* key;
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"log.filename", parameterFile, "Error: the log file would overwrite the parameter file " + parameterFile},
+        {"log.filename", (folder.path / ".." / folder.path.filename() / "input.txt").string(),
+         "Error: the log file would overwrite the input file " + input},
+        {"milestone.filename", parameterFile, "Error: the milestone file would overwrite the parameter file " + parameterFile},
+        {"milestone.filename", input, "Error: the milestone file would overwrite the input file " + input},
+        {"stats.file", input, "Error: the statistics file would overwrite the input file " + input},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.file);
+        const std::string text = "<EVO><Genotype><Permutation><Entry key=\"size\">6</Entry></Permutation></Genotype>"
+                                 "<Registry><Entry key=\"term.maxgen\">1</Entry><Entry key=\""
+                                 + std::string(c.key) + "\">" + c.file + "</Entry></Registry></EVO>";
+        writeFile(parameterFile, text);
+        const auto state = std::make_shared<State>();
+        state->setEvaluator(std::make_shared<FileEvaluator>(input));
+        std::string program = "test";
+        std::string path = parameterFile;
+        char* arguments[] = {program.data(), path.data()};
+        test::CapturedStream out(std::cout);
+        test::CapturedStream err(std::cerr);
+
+        EXPECT_FALSE(state->initialize(2, arguments));
+
+        EXPECT_EQ(err.text(), c.error + "\n");
+        EXPECT_EQ(contentsOf(parameterFile), text);
+        EXPECT_EQ(contentsOf(input), "the evaluator's input");
+    }
 }
 
 TEST(Milestone, IsSavedEveryIntervalAndAtTheEnd)

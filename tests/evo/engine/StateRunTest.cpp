@@ -5,6 +5,7 @@
 #include "evo/population/HallOfFame.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PopulationState.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,9 @@ TEST_F(StateRun, RefusesParameterFilesThatWouldCrashHangOrExhaustMemory)
          ""},
         {"a permutation beyond 16777216 positions", permutationFile("<Entry key=\"Permutation.size\">4000000000</Entry>"), ""},
         {"a tournament of two", permutationFile("<Entry key=\"SteadyStateTournament.tsize\">2</Entry>"), ""},
+        {"text after the root element", "<EVO>\n</EVO>\njunk\n", "Configuration file: Text outside the root element (line 4, col 1)\n"},
+        {"a second root element", "<EVO/>\n<EVO/>\n", "Configuration file: A second root element (line 3, col "},
+        {"text before the root element", "junk<EVO/>", "Configuration file: Text outside the root element (line 2, col 1)\n"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -339,7 +343,7 @@ TEST_F(StateRun, RunsWithAbsurdButHarmlessProbabilities)
 {
     for (const char* probabilities :
          {"<Entry key=\"Permutation.crx.PMX\">-1</Entry><Entry key=\"Permutation.crx.OX\">1</Entry>",
-          "<Entry key=\"Permutation.crx.PMX\">nan</Entry><Entry key=\"Permutation.mut.inv\">-3</Entry>",
+          "<Entry key=\"Permutation.crx.PMX\">0</Entry><Entry key=\"Permutation.mut.inv\">-3</Entry>",
           "<Entry key=\"mutation.indprob\">7</Entry><Entry key=\"Permutation.crx.OX\">1e300</Entry>"}) {
         SCOPED_TRACE(probabilities);
         const Outcome outcome = start({parameterFile(permutationFile(
@@ -348,6 +352,118 @@ TEST_F(StateRun, RunsWithAbsurdButHarmlessProbabilities)
                                       true);
         EXPECT_TRUE(outcome.ran) << outcome.err;
     }
+}
+
+// A number that does not fill its entry, does not fit its kind or is not finite is refused
+// naming its key, and so is a size that cannot fit the deme or the memory.
+TEST_F(StateRun, RefusesNumbersThatAreNoneOrDoNotFit)
+{
+    const std::string tournament = "<Algorithm><SteadyStateTournament/></Algorithm>";
+    const auto strategy = [](const std::string& lambda) {
+        return "<Algorithm><EvolutionStrategy><Entry key=\"lambda\">" + lambda + "</Entry></EvolutionStrategy></Algorithm>";
+    };
+    const std::string unsignedRange = "must be a whole number from 0 to 4294967295, found ";
+    const struct {
+        std::string registry;
+        std::string algorithm;
+        std::string message;
+    } cases[] = {
+        {"<Entry key=\"population.size\">1e308</Entry>", "", "Error: 'population.size' " + unsignedRange + "\"1e308\""},
+        {"<Entry key=\"population.size\">3.7</Entry>", "", "Error: 'population.size' " + unsignedRange + "\"3.7\""},
+        {"<Entry key=\"population.size\">-4294967295</Entry>", "",
+         "Error: 'population.size' " + unsignedRange + "\"-4294967295\""},
+        {"<Entry key=\"population.size\">-1</Entry>", "", "Error: 'population.size' " + unsignedRange + "\"-1\""},
+        {"<Entry key=\"term.stagnation\">-1</Entry>", "", "Error: 'term.stagnation' " + unsignedRange + "\"-1\""},
+        {"<Entry key=\"term.maxtime\">1e3</Entry>", "", "Error: 'term.maxtime' " + unsignedRange + "\"1e3\""},
+        {"<Entry key=\"mutation.indprob\">nan</Entry>", "",
+         "Error: 'mutation.indprob' must be a finite decimal number, found \"nan\""},
+        {"<Entry key=\"Permutation.crx.PMX\">inf</Entry>", "",
+         "Error: 'Permutation.crx.PMX' must be a finite decimal number, found \"inf\""},
+        {"<Entry key=\"SteadyStateTournament.tsize\">-1</Entry>", tournament,
+         "Error: 'SteadyStateTournament.tsize' " + unsignedRange + "\"-1\""},
+        {"<Entry key=\"SteadyStateTournament.tsize\">4294967296</Entry>", tournament,
+         "Error: 'SteadyStateTournament.tsize' " + unsignedRange + "\"4294967296\""},
+        {"<Entry key=\"SteadyStateTournament.tsize\">1e8</Entry>", tournament,
+         "Error: 'SteadyStateTournament.tsize' " + unsignedRange + "\"1e8\""},
+        {"<Entry key=\"SteadyStateTournament.tsize\">100000000</Entry>", tournament,
+         "Error: 'SteadyStateTournament.tsize' is 100000000, more than the 6 individuals of a deme ('population.size')!"},
+        {"", strategy("-1"), "Error: 'EvolutionStrategy.lambda' " + unsignedRange + "\"-1\""},
+        {"", strategy("4294967295"),
+         "Error: 'EvolutionStrategy.lambda' is 4294967295: its offspring need more than 1024 MiB of memory!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome outcome =
+            start({parameterFile(permutationFile(c.registry + "<Entry key=\"population.size\">6</Entry>", c.algorithm))});
+        EXPECT_FALSE(outcome.initialized);
+        EXPECT_NE((outcome.out + outcome.err).find(c.message + "\n"), std::string::npos) << outcome.out << outcome.err;
+        const std::vector<Logger::Notice>& notices = state->logger()->notices();
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices.front().text, c.message);
+    }
+}
+
+// The errors and warnings a state reports, wherever they went, are kept so that a program
+// embedding the engine can show them.
+TEST_F(StateRun, KeepsTheErrorsAndWarningsItReported)
+{
+    const Outcome outcome = start({parameterFile(permutationFile(
+        "<Entry key=\"colour\">red</Entry>", "<Milestone/><Algorithm><RouletteWheel/><Elimination/></Algorithm>"
+                                             "<Algorithm><Quick/></Algorithm>"))});
+    EXPECT_FALSE(outcome.initialized);
+    std::vector<std::pair<Logger::Notice::Kind, std::string>> notices;
+    for (const Logger::Notice& notice : state->logger()->notices())
+        notices.emplace_back(notice.kind, notice.text);
+    using Kind = Logger::Notice::Kind;
+    EXPECT_EQ(notices, (std::vector<std::pair<Kind, std::string>>{
+                           {Kind::Warning, "Warning: key colour not registered."},
+                           {Kind::Warning, "Unknown node: Milestone"},
+                           {Kind::Warning, "Warning: multiple Algorithm nodes found! (using the first one)"},
+                           {Kind::Error, "Error: unknown Algorithm : Quick"},
+                       }));
+}
+
+// A batch reads its parameter file once and hands every run the same content, so that a
+// run that writes the file (a milestone resumed from it) changes no later run.
+TEST_F(StateRun, ReadsTheParameterFileContentItWasGiven)
+{
+    const std::string path = parameterFile(permutationFile("<Entry key=\"population.size\">1e3</Entry>"));
+    state = std::make_shared<State>();
+    state->setEvaluator(std::make_shared<test::FixedPointsEvaluator>());
+    state->useParameterFileContent(permutationFile("<Entry key=\"term.maxgen\">2</Entry>"
+                                                   "<Entry key=\"population.size\">7</Entry>"));
+    std::string program = "test";
+    std::string file = path;
+    char* arguments[] = {program.data(), file.data()};
+    test::CapturedStream out(std::cout);
+    test::CapturedStream err(std::cerr);
+
+    ASSERT_TRUE(state->initialize(2, arguments)) << err.text();
+    EXPECT_EQ(state->registry()->read<std::uint32_t>("population.size"), 7u);
+    EXPECT_NE(out.text().find("Parsing configuration file: " + path + "\n"), std::string::npos);
+    EXPECT_TRUE(state->run());
+}
+
+// A parameter dump lists every parameter with its default: a text parameter's empty
+// default reads as an empty text, which asks for no file where the parameter names one,
+// and its six algorithms run the first.
+TEST_F(StateRun, RunsItsOwnParameterDump)
+{
+    const std::string dump = (folder / "dump.txt").string();
+    ASSERT_FALSE(start({"-pardump", dump}).initialized);
+    std::string text = test::contentsOf(dump);
+    text.replace(text.find("milestone.txt"), 13, (folder / "m.txt").string());
+
+    const Outcome outcome = start({parameterFile(text, "dump.txt")}, true);
+
+    EXPECT_TRUE(outcome.ran) << outcome.err;
+    EXPECT_EQ(state->algorithm()->name(), "Elimination");
+    EXPECT_TRUE(state->registry()->isOverridden("log.filename"));
+    EXPECT_EQ(state->registry()->read<std::string>("log.filename"), "");
+    EXPECT_NE(outcome.out.find("Termination: max generation reached (0)"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(fs::exists(folder / "m.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+        << "the dump and its milestone, no log or statistics file";
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(TerminationOperators, StagnationCountsFromTheLastChangeOfTheHallOfFame)
 TEST(TerminationOperators, MaxGenStopsAtTheLimitItself)
 {
     TermMaxGenOp op;
-    const StateP state = stateWith(op, {{"term.maxgen", std::uint32_t{10}}});
+    const StateP state = stateWith(op, {{"term.maxgen", std::uint64_t{10}}});
     op.initialize(state);
     state->context()->generation = 9;
     EXPECT_EQ(applyAndListen(op, state), "");
@@ -146,7 +146,7 @@ TEST(TerminationOperators, MaxTimeStopsOnlyOnceMoreSecondsElapsed)
 TEST(TerminationOperators, MaxEvalStopsAtTheLimitItself)
 {
     TermMaxEvalOp op;
-    const StateP state = stateWith(op, {{"term.eval", std::uint32_t{5}}});
+    const StateP state = stateWith(op, {{"term.eval", std::uint64_t{5}}});
     op.initialize(state);
     state->population()->statistics()->countEvaluations(4);
     EXPECT_EQ(applyAndListen(op, state), "");
@@ -211,6 +211,40 @@ TEST(TerminationOperators, BoundStopsOnceTheBestReachesTheEvaluatorsBound)
             EXPECT_EQ(applyAndListen(op, state), c.message);
         }
     }
+}
+
+// A long run of fast evaluations passes 2^32 generations or evaluations; counted in 32
+// bits, the limits would then never be reached, or reached at once.
+TEST(TerminationOperators, CountBeyondThirtyTwoBits)
+{
+    constexpr std::uint64_t Past = (std::uint64_t{1} << 32) + 5;
+
+    TermMaxGenOp maxGen;
+    const StateP generations = stateWith(maxGen, {{"term.maxgen", Past}});
+    maxGen.initialize(generations);
+    generations->context()->generation = Past - 1;
+    EXPECT_EQ(applyAndListen(maxGen, generations), "");
+    generations->context()->generation = Past;
+    EXPECT_EQ(applyAndListen(maxGen, generations), "Termination: max generation reached (4294967301)");
+
+    TermMaxEvalOp maxEval;
+    const StateP evaluations = stateWith(maxEval, {{"term.eval", Past}});
+    maxEval.initialize(evaluations);
+    evaluations->population()->statistics()->countEvaluations(Past - 1);
+    EXPECT_EQ(applyAndListen(maxEval, evaluations), "");
+    evaluations->population()->statistics()->countEvaluations(1);
+    EXPECT_EQ(applyAndListen(maxEval, evaluations), "Termination: max evaluations reached (4294967301)");
+
+    TermStagnationOp stagnation;
+    const StateP stagnant = stateWith(stagnation, {{"term.stagnation", std::uint32_t{50}}});
+    stagnation.initialize(stagnant);
+    stagnant->hallOfFame()->initialize(stagnant);
+    stagnant->context()->generation = Past;
+    stagnant->hallOfFame()->offer(test::scoredIndividuals({1.0}));
+    stagnant->context()->generation = Past + 50;
+    EXPECT_EQ(applyAndListen(stagnation, stagnant), "");
+    stagnant->context()->generation = Past + 51;
+    EXPECT_NE(applyAndListen(stagnation, stagnant), "");
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ struct SwapOutcome {
     Values child;
     double fitness;
     bool current;
-    std::uint32_t evaluations;
+    std::uint64_t evaluations;
     std::vector<std::string> calls;
 };
 

@@ -2,6 +2,7 @@
 
 #include "evo/core/InitError.h"
 #include "evo/engine/State.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PopulationState.h"
 
@@ -76,29 +77,53 @@ TEST(StatCalc, KeepsTheLowestAndHighestValueOfAllRecords)
     EXPECT_EQ(stats.snapshot()[Highest], 6);
 
     stats.measure(scoredIndividuals({2, 3}));
+    EXPECT_EQ(stats.minimum(), 2);
+    EXPECT_EQ(stats.maximum(), 3);
+    EXPECT_EQ(stats.snapshot()[Highest], 6) << "kept from the first record";
     stats.measure(scoredIndividuals({8, 9}));
 
     EXPECT_EQ(stats.recordCount(), 3u);
+    EXPECT_EQ(stats.minimum(), 8);
     EXPECT_EQ(stats.snapshot()[Lowest], 2);
     EXPECT_EQ(stats.snapshot()[Highest], 9);
-    EXPECT_EQ(stats.minimum(1), 2);
-    EXPECT_EQ(stats.maximum(0), 6);
-    EXPECT_EQ(stats.snapshot(0)[Lowest], 2) << "the last two items are the current values, whatever the index";
+}
+
+// A run measures its population after every generation, so a measure that kept anything
+// would make a long run's memory grow without end.
+TEST(StatCalc, MeasuringPoolingAndAdoptingAllocateNothing)
+{
+    LinkedStats deme;
+    LinkedStats other;
+    LinkedStats population;
+    const std::vector<IndividualP> individuals = scoredIndividuals({1, 2, 3});
+    other.stats->measure(individuals);
+    const std::size_t before = parquo::test::allocationCount();
+
+    for (int generation = 0; generation < 10000; ++generation) {
+        deme.stats->countEvaluations(3);
+        deme.stats->measure(individuals);
+        population.stats->adopt(*deme.stats);
+        population.stats->absorb(other.stats->snapshot());
+    }
+
+    EXPECT_EQ(parquo::test::allocationCount() - before, 0u);
+    EXPECT_EQ(population.stats->recordCount(), 10000u);
+    EXPECT_EQ(population.stats->evaluations(), 30000u);
 }
 
 TEST(StatCalc, StampsEachRecordWithTheEvaluationsCountedSoFar)
 {
     LinkedStats linked;
     StatCalc& stats = *linked.stats;
-    for (std::uint32_t generation = 1; generation <= 3; ++generation) {
+    for (std::uint64_t generation = 1; generation <= 3; ++generation) {
         EXPECT_EQ(stats.countEvaluations(100), 100 * generation);
         stats.measure(scoredIndividuals({1, 2}));
+        EXPECT_EQ(stats.snapshot()[Evals], 100.0 * generation);
     }
-
-    EXPECT_EQ(stats.snapshot(0)[Evals], 100);
-    EXPECT_EQ(stats.snapshot(1)[Evals], 200);
-    EXPECT_EQ(stats.snapshot(2)[Evals], 300);
     EXPECT_EQ(stats.evaluations(), 300u);
+
+    // Beyond 32 bits, as a long run of fast evaluations counts.
+    EXPECT_EQ(stats.countEvaluations(std::uint64_t{1} << 32), (std::uint64_t{1} << 32) + 300);
 }
 
 TEST(StatCalc, PoolsAnotherDemesRecordIntoTheNewestRecord)
@@ -169,9 +194,8 @@ TEST(StatCalc, ReportsARecordInFiveLinesAtLevelThree)
     stats.countEvaluations(4);
     stats.measure(scoredIndividuals({80.25, 80.25}));
     stats.absorb({71.5, 93, 80.25, 3.1 * std::sqrt(2.0), 2, 0, 0, 71.5, 93});
+    stats.report();
     stats.measure(scoredIndividuals({1, 2}));
-
-    stats.report(0);
     stats.report();
 
     const std::vector<Logger::Log>& logged = linked.state->logger()->pendingMessages();
