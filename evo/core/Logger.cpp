@@ -9,6 +9,13 @@
 
 namespace evo {
 
+void writeLine(std::ostream& stream, const std::string& text)
+{
+    // NOTE: one write for the text and its line end, so that the lines of runs made at
+    // once on several threads never run into each other.
+    stream << (text + '\n') << std::flush;
+}
+
 void Logger::declareParameters(ServicesP state)
 {
     const RegistryP registry = state->registry();
@@ -59,13 +66,13 @@ void Logger::log(std::int32_t level, std::string text)
         return;
     const std::int32_t kept = std::clamp(level, 0, 5);
     if (kept == 1 || currentGeneration() % frequency == 0)
-        std::cout << text << std::endl;
+        writeLine(std::cout, text);
     pending.push_back({kept, std::move(text)});
 }
 
 void Logger::report(std::ostream& stream, const std::string& text, Notice::Kind kind)
 {
-    stream << text << std::endl;
+    writeLine(stream, text);
     if (!text.empty())
         reported.push_back({kind, text});
 }

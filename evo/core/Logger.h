@@ -11,6 +11,9 @@
 
 namespace evo {
 
+// Writes `text` and a line end to `stream` in one piece and flushes it.
+void writeLine(std::ostream& stream, const std::string& text);
+
 // Collects the engine's messages. A message carries a level from 1 (errors, warnings,
 // termination notices, the best of a run) to 5 (traces of single individuals) and is
 // accepted when its level is at most the threshold. An accepted message is echoed to

@@ -86,7 +86,7 @@ bool State::initialize(int argumentCount, char** arguments)
     initialized = false;
     commandLine.assign(arguments, arguments + argumentCount);
 
-    std::cout << "-- EVO, version " << Version << " --" << std::endl;
+    writeLine(std::cout, std::string("-- EVO, version ") + Version + " --");
     try {
         if (!evaluateOp)
             throw InitError("Error: no EvaluateOp defined!");
@@ -104,6 +104,7 @@ bool State::initialize(int argumentCount, char** arguments)
             engineLogger->report(std::cout, "Warning: no configuration file given.", Logger::Notice::Kind::Warning);
             std::cout << "Example usage: <EVO_executable> <parameter_file>" << std::endl;
         }
+        applyOverrides();
         if (!activeAlgorithm)
             activeAlgorithm = registeredAlgorithm("SteadyStateTournament");
         if (activeGenotypes.empty())
@@ -212,7 +213,7 @@ bool State::readParameterFile(const std::string& path)
             throw InitError("Error opening file " + path);
         content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::cout << "Parsing configuration file: " << path << std::endl;
+    writeLine(std::cout, "Parsing configuration file: " + path);
     // NOTE: every line is preceded by a line feed, so the parser's line numbers are one
     // higher than the file's.
     std::string text;
@@ -559,6 +560,24 @@ void State::setRunNumber(std::uint32_t run)
 void State::recordElapsedSeconds(std::uint32_t seconds)
 {
     secondsElapsed = seconds;
+}
+
+void State::overrideParameter(std::string key, std::string text)
+{
+    overrides.emplace_back(std::move(key), std::move(text));
+}
+
+void State::applyOverrides()
+{
+    for (const auto& [key, text] : overrides) {
+        const ParamKind kind = parameters->kindOf(key);
+        if (kind == ParamKind::None)
+            throw InitError("Error: there is no parameter '" + key + "' to set");
+        const std::optional<ParamValue> value = valueFromText(kind, text);
+        if (!value)
+            throw InitError("Error: '" + key + "' must be " + acceptedText(kind) + ", found \"" + text + "\"");
+        parameters->modify(key, *value);
+    }
 }
 
 void State::useParameterFileContent(std::string content)

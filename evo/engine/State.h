@@ -86,6 +86,12 @@ public:
     // start from the file as it was when the batch began, whatever a run writes to it.
     void useParameterFileContent(std::string content);
 
+    // Sets the parameter `key` to the value `text` (read as the parameter file's entries
+    // are) every time the state reads its parameter file, after the file, as if the file
+    // ended with that entry: how a command line's options override the file. An unknown
+    // key or a text that is no value of the key's kind makes the initialisation fail.
+    void overrideParameter(std::string key, std::string text);
+
     // Whether the parameter file asks the state for a batch of runs ("batch.repeats").
     bool runsBatch() const;
 
@@ -188,6 +194,7 @@ private:
     void measureTime();
     void logText(std::int32_t level, const std::string& text) const;
     void readOwnParameters();
+    void applyOverrides();
 
     RandomizerP randomSource;
     RegistryP parameters;
@@ -209,6 +216,7 @@ private:
     std::vector<OperatorP> activeUserOperators;
     pugi::xml_document parameterDocument;
     std::optional<std::string> parameterContent;
+    std::vector<std::pair<std::string, std::string>> overrides;
     std::vector<std::string> commandLine;
     MigrationP migration;
     OperatorP restart;
