@@ -15,6 +15,9 @@
 #include "evo/engine/ParameterDump.h"
 #include "evo/engine/TerminationOperators.h"
 #include "evo/genotype/Genotype.h"
+#include "evo/permutation/BeamSearch.h"
+#include "evo/permutation/LocalSearch.h"
+#include "evo/permutation/MemeticTournament.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Individual.h"
@@ -46,6 +49,9 @@ State::State()
     addAlgorithm(std::make_shared<RandomSearch>());
     addAlgorithm(std::make_shared<GeneticAnnealing>());
     addAlgorithm(std::make_shared<EvolutionStrategy>());
+    addAlgorithm(std::make_shared<Permutation::LocalSearch>());
+    addAlgorithm(std::make_shared<Permutation::MemeticTournament>());
+    addAlgorithm(std::make_shared<Permutation::BeamSearch>());
     addGenotype(std::make_shared<Permutation::Permutation>());
     // NOTE: stagnation first: it is the fallback when no condition is active.
     terminationOperators = {
