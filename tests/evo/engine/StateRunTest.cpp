@@ -205,16 +205,17 @@ TEST_F(StateRun, DumpsEveryParameterInKeyOrderWithDescriptionsAsComments)
 
     EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<EVO version=\"1.4.1\">\n"
                             "\t<!-- EVO parameter dump - list of all parameters -->\n\t<Algorithm>\n"
-                            "\t\t<Elimination>\n\t\t\t<Entry key=\"gengap\">0.6</Entry>\n"
-                            "\t\t\t<!-- generation gap (percentage of population to be eliminated) -->\n",
+                            "\t\t<BeamSearch>\n\t\t\t<Entry key=\"history\">1000</Entry>\n",
                             0),
               0u)
         << written;
     const auto at = [&](const std::string& piece) { return written.find(piece); };
     // The algorithms in byte order of their names; one without parameters is an empty element.
     std::size_t from = 0;
-    for (const char* piece : {"<Elimination>", "<EvolutionStrategy>", "<GeneticAnnealing>", "<RandomSearch />",
-                              "<RouletteWheel>",
+    for (const char* piece : {"<Elimination>\n\t\t\t<Entry key=\"gengap\">0.6</Entry>\n"
+                              "\t\t\t<!-- generation gap (percentage of population to be eliminated) -->\n",
+                              "<EvolutionStrategy>", "<GeneticAnnealing>", "<LocalSearch>", "<MemeticTournament>",
+                              "<RandomSearch />", "<RouletteWheel>",
                               "<SteadyStateTournament>\n\t\t\t<Entry key=\"tsize\">3</Entry>\n\t\t\t<!-- tournament "
                               "size (individuals selected randomly, worst one eliminated) -->\n",
                               "</Algorithm>"}) {
