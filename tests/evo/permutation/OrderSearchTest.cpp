@@ -1,5 +1,7 @@
 #include "evo/permutation/OrderWalk.h"
 
+#include "evo/permutation/FullOrderEvaluation.h"
+
 #include "evo/engine/State.h"
 #include "evo/population/FitnessMax.h"
 #include "evo/population/HallOfFame.h"
@@ -263,6 +265,29 @@ TEST(OrderSearches, RefuseSettingsTheyCannotWorkWith)
         EXPECT_FALSE(run.initialized);
         EXPECT_NE(run.out.find(std::string(c.message) + "\n"), std::string::npos) << run.out;
     }
+}
+
+// Without the capability every order is laid before the evaluator whole: a reference, a
+// changed order and a completed prefix alike, never stopped early, each item its own class.
+TEST(FullOrderEvaluation, EvaluatesEveryOrderInFullThroughTheEvaluator)
+{
+    const StateP state = test::populationState(1, 1, 4);
+    state->population()->build(state);
+    const auto evaluator = std::make_shared<PairsEvaluator>();
+    Permutation::FullOrderEvaluation evaluation(evaluator, (*(*state->population())[0])[0]);
+    test::ScriptedRandomizer random({});
+
+    EXPECT_EQ(evaluation.itemCount(), 4u);
+    EXPECT_TRUE(evaluation.startingOrders(random).empty());
+    EXPECT_EQ(evaluation.itemClass(3), 3);
+    EXPECT_EQ(evaluation.setReference({1, 0, 3, 2}), 4.0);
+    EXPECT_EQ(evaluation.evaluate({2, 0, 3, 1}, 0, 3.0), std::optional<double>(2.0));
+    const std::unique_ptr<Permutation::OrderEvaluation::Prefix> prefix = evaluation.newPrefix();
+    evaluation.extend(*evaluation.newPrefix(), 1, *prefix);
+    evaluation.extend(*prefix, 0, *prefix);
+    EXPECT_EQ(evaluation.complete(*prefix, {3, 2}, 5.0), std::optional<double>(4.0));
+    EXPECT_EQ(evaluation.complete(*prefix, {2, 3}, std::nullopt), std::optional<double>(4.0));
+    EXPECT_EQ(evaluator->evaluations, 4u);
 }
 
 // Hand-worked moves on four items of classes 0 0 1 1 from the order 0 2 1 3 (two pairs in
