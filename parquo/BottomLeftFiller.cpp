@@ -10,8 +10,6 @@ namespace {
 
 using parquo_graphics::Polygon;
 
-constexpr std::int32_t Unbounded = BottomLeftFiller::Unbounded;
-
 // A corner's room, its free width and the bound of its free height (both below 2^31),
 // shares one word with a guard bit above each half. Subtracting a piece's packed size
 // borrows from a guard exactly when that half of the size exceeds the room, so a single

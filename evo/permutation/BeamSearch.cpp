@@ -7,6 +7,7 @@
 #include "evo/population/Individual.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace evo {
