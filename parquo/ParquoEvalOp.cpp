@@ -120,6 +120,7 @@ std::vector<std::vector<std::int32_t>> ParquoEvalOp::startingOrders(evo::Randomi
     };
     std::vector<std::vector<std::int32_t>> orders;
     const std::size_t count = loaded.pieces.size();
+    std::vector<std::size_t> placeOf(count);
     for (const Measure measureOf : measures) {
         std::vector<std::int32_t> order(count);
         std::iota(order.begin(), order.end(), 0);
@@ -127,9 +128,14 @@ std::vector<std::vector<std::int32_t>> ParquoEvalOp::startingOrders(evo::Randomi
         // is sorted, so that the ties of each order fall at random and a seed repeats them.
         for (std::size_t k = count; k > 1; --k)
             std::swap(order[k - 1], order[static_cast<std::size_t>(random.uniformIndex(static_cast<std::int32_t>(k)))]);
-        std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-            return measureOf(loaded.pieces[static_cast<std::size_t>(a)])
-                   > measureOf(loaded.pieces[static_cast<std::size_t>(b)]);
+        for (std::size_t k = 0; k < count; ++k)
+            placeOf[static_cast<std::size_t>(order[k])] = k;
+        // Ties keep their shuffled places, as a stable sort would.
+        std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+            const std::int64_t measureA = measureOf(loaded.pieces[static_cast<std::size_t>(a)]);
+            const std::int64_t measureB = measureOf(loaded.pieces[static_cast<std::size_t>(b)]);
+            return measureA > measureB
+                   || (measureA == measureB && placeOf[static_cast<std::size_t>(a)] < placeOf[static_cast<std::size_t>(b)]);
         });
         orders.push_back(std::move(order));
     }
