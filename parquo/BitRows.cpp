@@ -127,6 +127,22 @@ std::pair<BitRows::Band, BitRows::Band> BitRows::occupy(Band band, std::int32_t 
     }
 }
 
+void BitRows::copyFrom(const BitRows& other)
+{
+    wordsPerRow = other.wordsPerRow;
+    bandCount = other.bandCount;
+    if (bottoms.size() < bandCount) {
+        bottoms.resize(bandCount);
+        above.resize(bandCount);
+    }
+    const std::size_t words = static_cast<std::size_t>(bandCount) * wordsPerRow;
+    if (cells.size() < words)
+        cells.resize(words);
+    std::copy_n(other.bottoms.begin(), bandCount, bottoms.begin());
+    std::copy_n(other.above.begin(), bandCount, above.begin());
+    std::copy_n(other.cells.begin(), words, cells.begin());
+}
+
 BitRows::Band BitRows::splitAt(Band band, std::int32_t y)
 {
     assert(bandCount < bottoms.size());

@@ -48,6 +48,11 @@ public:
     // bottom rows are y and y+height.
     std::pair<Band, Band> occupy(Band band, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 
+    // Makes this strip an exact copy of `other`. Only the bands in use are copied and the
+    // buffers only ever grow, so copying between strips that served the problem before
+    // allocates nothing.
+    void copyFrom(const BitRows& other);
+
 private:
     // Splits `band` at row y, which it holds above its bottom; returns the new upper part.
     Band splitAt(Band band, std::int32_t y);

@@ -1,6 +1,7 @@
 #include "parquo/ParquoEvalOp.h"
 
 #include "evo/core/InputFile.h"
+#include "evo/core/Randomizer.h"
 #include "evo/core/Services.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/FitnessMax.h"
@@ -9,7 +10,11 @@
 #include "parquo/BottomLeftFill.h"
 #include "parquo/ProblemReader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
+#include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -77,6 +82,17 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
         return false;
     }
     loadedPath = path;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> classOfSize;
+    classes.clear();
+    std::uint64_t heights = 0;
+    for (const parquo_graphics::Polygon& piece : loaded.pieces) {
+        const auto next = static_cast<std::int32_t>(classOfSize.size());
+        classes.push_back(classOfSize.emplace(std::make_pair(piece.width, piece.height), next).first->second);
+        heights += static_cast<std::uint64_t>(piece.height);
+    }
+    keyCeiling = heights * static_cast<std::uint64_t>(loaded.stripWidth);
+    keptLimit.reset();
+    incremental.reset(loaded);
     return true;
 }
 
@@ -99,6 +115,129 @@ std::vector<std::string> ParquoEvalOp::inputFiles(evo::ServicesP state) const
     if (!registry->isOverridden(ProblemFileKey))
         return {};
     return {registry->read<std::string>(ProblemFileKey)};
+}
+
+std::vector<std::vector<std::int32_t>> ParquoEvalOp::startingOrders(evo::Randomizer& random)
+{
+    using Measure = std::int64_t (*)(const parquo_graphics::Polygon&);
+    const Measure measures[] = {
+        [](const parquo_graphics::Polygon& piece) { return std::int64_t{piece.height}; },
+        [](const parquo_graphics::Polygon& piece) { return std::int64_t{piece.width}; },
+        [](const parquo_graphics::Polygon& piece) { return std::int64_t{piece.width} * piece.height; },
+        [](const parquo_graphics::Polygon& piece) { return std::int64_t{piece.width} + piece.height; },
+    };
+    std::vector<std::vector<std::int32_t>> orders;
+    const std::size_t count = loaded.pieces.size();
+    std::vector<std::size_t> placeOf(count);
+    for (const Measure measureOf : measures) {
+        std::vector<std::int32_t> order(count);
+        std::iota(order.begin(), order.end(), 0);
+        // NOTE: every order draws its own shuffle, from the last position down, before it
+        // is sorted, so that the ties of each order fall at random and a seed repeats them.
+        for (std::size_t k = count; k > 1; --k)
+            std::swap(order[k - 1], order[static_cast<std::size_t>(random.uniformIndex(static_cast<std::int32_t>(k)))]);
+        for (std::size_t k = 0; k < count; ++k)
+            placeOf[static_cast<std::size_t>(order[k])] = k;
+        // Ties keep their shuffled places, as a stable sort would.
+        std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+            const std::int64_t measureA = measureOf(loaded.pieces[static_cast<std::size_t>(a)]);
+            const std::int64_t measureB = measureOf(loaded.pieces[static_cast<std::size_t>(b)]);
+            return measureA > measureB
+                   || (measureA == measureB && placeOf[static_cast<std::size_t>(a)] < placeOf[static_cast<std::size_t>(b)]);
+        });
+        orders.push_back(std::move(order));
+    }
+    return orders;
+}
+
+double ParquoEvalOp::setReference(const std::vector<std::int32_t>& order)
+{
+    return layoutFitness(loaded, incremental.setReference(order), measure);
+}
+
+std::optional<double> ParquoEvalOp::evaluate(const std::vector<std::int32_t>& order, std::size_t firstChanged,
+                                             std::optional<double> limit)
+{
+    const std::optional<PlacementOutcome> outcome = incremental.evaluate(order, firstChanged, maxKeyFor(limit));
+    if (!outcome)
+        return std::nullopt;
+    return layoutFitness(loaded, *outcome, measure);
+}
+
+void ParquoEvalOp::accept(const std::vector<std::int32_t>& order, std::size_t firstChanged)
+{
+    incremental.accept(order, firstChanged);
+}
+
+namespace {
+
+// A prefix of an order as the layout core keeps it.
+struct LayoutPrefix : evo::Permutation::OrderEvaluation::Prefix {
+    IncrementalFill::Prefix layout;
+};
+
+}  // namespace
+
+std::unique_ptr<evo::Permutation::OrderEvaluation::Prefix> ParquoEvalOp::newPrefix()
+{
+    auto prefix = std::make_unique<LayoutPrefix>();
+    incremental.startPrefix(prefix->layout);
+    return prefix;
+}
+
+void ParquoEvalOp::extend(const Prefix& parent, std::int32_t item, Prefix& child)
+{
+    incremental.extend(static_cast<const LayoutPrefix&>(parent).layout, item, static_cast<LayoutPrefix&>(child).layout);
+}
+
+std::optional<double> ParquoEvalOp::complete(const Prefix& prefix, const std::vector<std::int32_t>& rest,
+                                             std::optional<double> limit)
+{
+    const std::optional<PlacementOutcome> outcome =
+        incremental.complete(static_cast<const LayoutPrefix&>(prefix).layout, rest, maxKeyFor(limit));
+    if (!outcome)
+        return std::nullopt;
+    return layoutFitness(loaded, *outcome, measure);
+}
+
+double ParquoEvalOp::fitnessOfKey(std::uint64_t key) const
+{
+    PlacementOutcome outcome;
+    outcome.placedCount = loaded.pieces.size();
+    if (key > 0) {
+        const auto width = static_cast<std::uint64_t>(loaded.stripWidth);
+        const std::uint64_t height = (key - 1) / width + 1;
+        outcome.usedHeight = static_cast<std::uint32_t>(height);
+        outcome.topRowCells = static_cast<std::uint32_t>(key - (height - 1) * width);
+    }
+    return layoutFitness(loaded, outcome, measure);
+}
+
+std::uint64_t ParquoEvalOp::maxKeyFor(std::optional<double> limit)
+{
+    constexpr std::uint64_t NoLimit = std::numeric_limits<std::uint64_t>::max();
+    if (!limit)
+        return NoLimit;
+    if (keptLimit == limit)
+        return keptMaxKey;
+    // The fitness of a layout falls as its key grows, so the keys not worse than the limit
+    // run from 1 up to some largest one, found by halving.
+    const auto notWorse = [&](std::uint64_t key) { return !(fitnessOfKey(key) < *limit); };
+    std::uint64_t maxKey = 0;
+    if (keyCeiling == 0 || notWorse(keyCeiling)) {
+        maxKey = NoLimit;
+    } else if (notWorse(1)) {
+        std::uint64_t good = 1;
+        std::uint64_t bad = keyCeiling;
+        while (bad - good > 1) {
+            const std::uint64_t middle = good + (bad - good) / 2;
+            (notWorse(middle) ? good : bad) = middle;
+        }
+        maxKey = good;
+    }
+    keptLimit = limit;
+    keptMaxKey = maxKey;
+    return maxKey;
 }
 
 bool ParquoEvalOp::fitsAt(const parquo_graphics::Polygon& piece, parquo_graphics::Polygon::Point position,

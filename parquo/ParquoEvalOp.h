@@ -1,9 +1,11 @@
 #pragma once
 
 #include "evo/core/EvaluateOp.h"
+#include "evo/permutation/OrderEvaluation.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/BottomLeftFiller.h"
 #include "parquo/GraphicsStruct.h"
+#include "parquo/IncrementalFill.h"
 #include "parquo/Problem.h"
 
 #include <cstdint>
@@ -20,12 +22,21 @@ namespace parquo {
 // Always owned by a shared pointer. One operator may serve several engine states one
 // after another; each initialisation reloads the file.
 //
+// For searches over orders it offers the engine's OrderEvaluation: starting orders with the
+// pieces by decreasing height, width, area and perimeter (ties in random order); pieces of
+// equal width and height as one class; evaluation that resumes the fill of an order sharing
+// a prefix with the reference order and stops once the layout is certainly worse than the
+// limit (IncrementalFill); and prefixes for constructive search. Both measures fall as a
+// layout grows, so the early verdicts are exact for either.
+//
 // Parameters:
 //   tsp.infile   (none)     the problem file; initialisation fails when it is not set
 //   tsp.fitness  (percent)  "percent": the whole percent of the used strip the pieces
 //                           cover; "fine": the same unrounded, the top row counting only
 //                           its covered cells, so that progress within one height shows
-class ParquoEvalOp : public evo::EvaluateOp, public std::enable_shared_from_this<ParquoEvalOp> {
+class ParquoEvalOp : public evo::EvaluateOp,
+                     public evo::Permutation::OrderEvaluation,
+                     public std::enable_shared_from_this<ParquoEvalOp> {
 public:
     // A FitnessMax holding the layout fitness of the individual's first genotype, a permutation.
     evo::FitnessP evaluate(evo::IndividualP individual) override;
@@ -46,6 +57,25 @@ public:
     // The problem file, when "tsp.infile" names one.
     std::vector<std::string> inputFiles(evo::ServicesP state) const override;
 
+    // The number of pieces of the problem loaded last.
+    std::size_t itemCount() const override { return loaded.pieces.size(); }
+
+    // The pieces by decreasing height, width, area and perimeter, in that order of orders;
+    // pieces of equal measure in random order.
+    std::vector<std::vector<std::int32_t>> startingOrders(evo::Randomizer& random) override;
+
+    // Pieces of equal width and height share a class.
+    std::int32_t itemClass(std::int32_t item) const override { return classes[static_cast<std::size_t>(item)]; }
+
+    double setReference(const std::vector<std::int32_t>& order) override;
+    std::optional<double> evaluate(const std::vector<std::int32_t>& order, std::size_t firstChanged,
+                                   std::optional<double> limit) override;
+    void accept(const std::vector<std::int32_t>& order, std::size_t firstChanged) override;
+    std::unique_ptr<Prefix> newPrefix() override;
+    void extend(const Prefix& parent, std::int32_t item, Prefix& child) override;
+    std::optional<double> complete(const Prefix& prefix, const std::vector<std::int32_t>& rest,
+                                   std::optional<double> limit) override;
+
     // The problem loaded last.
     const Problem& problem() const { return loaded; }
 
@@ -57,7 +87,21 @@ public:
                 const std::vector<parquo_graphics::Polygon>& placed) const;
 
 private:
+    // The largest used cells key of a layout that is not worse than `limit`; the largest
+    // key of all without a limit.
+    std::uint64_t maxKeyFor(std::optional<double> limit);
+
+    // The fitness of a complete layout with used cells key `key`.
+    double fitnessOfKey(std::uint64_t key) const;
+
     Problem loaded;
+    IncrementalFill incremental;
+    std::vector<std::int32_t> classes;
+    // No layout needs more cells up to its top row than the strip width times all heights.
+    std::uint64_t keyCeiling = 0;
+    // NOTE: the limit changes far less often than orders are evaluated, so its key is kept.
+    std::optional<double> keptLimit;
+    std::uint64_t keptMaxKey = 0;
     // NOTE: every evaluation lays out in the same working memory, so a run allocates none
     // for its layouts; one operator evaluates on one thread at a time.
     BottomLeftFiller filler;

@@ -38,6 +38,9 @@ public:
     // Records a placed piece. Returns the bands of its bottom and top rows.
     std::pair<Band, Band> occupy(Band, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 
+    // Makes this strip an exact copy of `other`; allocates nothing when it holds room enough.
+    void copyFrom(const PlacedBoxes& other) { boxes.assign(other.boxes.begin(), other.boxes.end()); }
+
 private:
     // The cells left .. right-1 of the rows bottom .. top-1.
     struct Box {

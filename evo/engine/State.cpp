@@ -16,6 +16,9 @@
 #include "evo/engine/ParameterDump.h"
 #include "evo/engine/TerminationOperators.h"
 #include "evo/genotype/Genotype.h"
+#include "evo/permutation/BeamSearch.h"
+#include "evo/permutation/LocalSearch.h"
+#include "evo/permutation/MemeticTournament.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Individual.h"
@@ -49,6 +52,9 @@ State::State()
     addAlgorithm(std::make_shared<RandomSearch>());
     addAlgorithm(std::make_shared<GeneticAnnealing>());
     addAlgorithm(std::make_shared<EvolutionStrategy>());
+    addAlgorithm(std::make_shared<Permutation::LocalSearch>());
+    addAlgorithm(std::make_shared<Permutation::MemeticTournament>());
+    addAlgorithm(std::make_shared<Permutation::BeamSearch>());
     addGenotype(std::make_shared<Permutation::Permutation>());
     // NOTE: stagnation first: it is the fallback when no condition is active.
     terminationOperators = {
@@ -106,7 +112,7 @@ bool State::initialize(int argumentCount, char** arguments)
         }
         applyOverrides();
         if (!activeAlgorithm)
-            activeAlgorithm = registeredAlgorithm("SteadyStateTournament");
+            activeAlgorithm = registeredAlgorithm(DefaultAlgorithm);
         if (activeGenotypes.empty())
             throw InitError("Error: no Genotype defined!");
         readOwnParameters();
@@ -296,9 +302,13 @@ bool State::dumpParameters(const std::string& path, bool withComments)
         }
     }
 
-    std::vector<std::string> algorithmNames;
-    for (const auto& [name, algorithm] : algorithms)
-        algorithmNames.push_back(name);
+    // NOTE: the default algorithm comes first, since a dump that is run as it stands runs
+    // the first algorithm it names.
+    std::vector<std::string> algorithmNames{DefaultAlgorithm};
+    for (const auto& [name, algorithm] : algorithms) {
+        if (name != DefaultAlgorithm)
+            algorithmNames.push_back(name);
+    }
     std::vector<std::string> genotypeNames;
     for (const auto& [name, kind] : genotypeKinds)
         genotypeNames.push_back(name);

@@ -43,6 +43,9 @@ public:
     // The engine's version, shown at every initialisation and written into dumps.
     static constexpr const char* Version = "1.4.1";
 
+    // The algorithm that runs when the parameter file names none.
+    static constexpr const char* DefaultAlgorithm = "SteadyStateTournament";
+
     // Builds the components: a SimpleRandomizer seeded from the clock, an empty registry,
     // a logger, an unbuilt population, a cleared context, the crossover and mutation
     // dispatchers, the table of algorithms ("SteadyStateTournament", "RouletteWheel",

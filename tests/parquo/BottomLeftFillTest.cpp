@@ -1,4 +1,5 @@
 #include "parquo/BottomLeftFill.h"
+#include "parquo/IncrementalFill.h"
 
 #include "tests/support/Pieces.h"
 #include "tests/support/PlainBottomLeftFill.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -381,6 +383,149 @@ TEST(BottomLeftFill, MatchesThePlainPlacementOnRandomProblems)
         ASSERT_EQ(layoutFitness(problem, order, filler), expected->fitness);
         ASSERT_EQ(layoutFitness(problem, filler.place(problem, order), FitnessMeasure::Fine),
                   fineFitnessOf(problem, *expected, order.size()));
+    }
+}
+
+// The outcome of the literal placement of `order`, as the fast filler reports it.
+PlacementOutcome plainOutcome(const Problem& problem, const std::vector<std::int32_t>& order)
+{
+    const GraphicsStructP layout = test::plainBottomLeftFill(problem, order);
+    PlacementOutcome outcome;
+    outcome.placedCount = layout->polygons.size();
+    outcome.usedHeight = static_cast<std::uint32_t>(layout->height);
+    outcome.feasible = layout->polygons.size() == order.size();
+    for (const Polygon& piece : layout->polygons) {
+        if (piece.points[0].y + piece.height == layout->height)
+            outcome.topRowCells += static_cast<std::uint32_t>(piece.width);
+    }
+    return outcome;
+}
+
+void expectSameOutcome(const PlacementOutcome& actual, const PlacementOutcome& expected)
+{
+    ASSERT_EQ(actual.placedCount, expected.placedCount);
+    ASSERT_EQ(actual.usedHeight, expected.usedHeight);
+    ASSERT_EQ(actual.topRowCells, expected.topRowCells);
+    ASSERT_EQ(actual.feasible, expected.feasible);
+}
+
+// A limit for an early stop: none, one just around the layout's own key, or anything.
+std::uint64_t limitNear(std::uint64_t key, RandomProblems& problems)
+{
+    switch (problems.between(1, 4)) {
+    case 1:
+        return std::numeric_limits<std::uint64_t>::max();
+    case 2:
+        return key;
+    case 3:
+        return key - std::min<std::uint64_t>(key, static_cast<std::uint64_t>(problems.between(1, 3)));
+    default:
+        return static_cast<std::uint64_t>(problems.between(0, 2 * static_cast<std::int32_t>(std::min<std::uint64_t>(key, 1u << 29))));
+    }
+}
+
+// The early verdict "above the limit" is given only when the full layout's key is above it
+// or a piece wider than the strip stops the layout, and always when a feasible layout's
+// key is above it; otherwise the layout is the plain one.
+void expectVerdict(const std::optional<PlacementOutcome>& verdict, const PlacementOutcome& expected,
+                   std::int32_t stripWidth, std::uint64_t maxKey)
+{
+    const bool above = usedCellsKey(expected, stripWidth) > maxKey;
+    if (!verdict.has_value()) {
+        ASSERT_TRUE(above || !expected.feasible) << "stopped early below the limit " << maxKey;
+        return;
+    }
+    ASSERT_FALSE(above && expected.feasible) << "a layout above the limit " << maxKey << " was given in full";
+    expectSameOutcome(*verdict, expected);
+}
+
+// A local search's orders: each a random insertion or exchange away from the order before,
+// evaluated against the reference with a random limit and accepted now and then. Every
+// evaluation, from whichever kept state it resumes, gives the plain placement's layout or
+// rightly stops early.
+TEST(IncrementalFill, MatchesThePlainPlacementAlongRandomMoves)
+{
+    RandomProblems problems(20260612);
+    IncrementalFill fill;
+    for (int round = 0; round < 600; ++round) {
+        const std::int32_t stripWidth = problems.stripWidth();
+        const Problem problem = problemOf(stripWidth, problems.sizes(stripWidth, problems.pieceCount()));
+        const std::size_t count = problem.pieces.size();
+        SCOPED_TRACE("round " + std::to_string(round) + ": strip width " + std::to_string(stripWidth) + ", "
+                     + std::to_string(count) + " pieces");
+        std::vector<std::int32_t> order = identity(count);
+        for (std::size_t k = count; k > 1; --k)
+            std::swap(order[k - 1], order[static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(k) - 1))]);
+
+        fill.reset(problem);
+        expectSameOutcome(fill.setReference(order), plainOutcome(problem, order));
+        for (int move = 0; move < 6 && count > 1; ++move) {
+            SCOPED_TRACE("move " + std::to_string(move));
+            const auto from = static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(count) - 1));
+            const auto to = static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(count) - 1));
+            std::vector<std::int32_t> moved = order;
+            if (problems.oneIn(2)) {
+                std::swap(moved[from], moved[to]);
+            } else if (from < to) {
+                std::rotate(moved.begin() + static_cast<std::ptrdiff_t>(from),
+                            moved.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                            moved.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+            } else {
+                std::rotate(moved.begin() + static_cast<std::ptrdiff_t>(to), moved.begin() + static_cast<std::ptrdiff_t>(from),
+                            moved.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+            }
+            // Any position up to the first change will do; the first change itself is the usual one.
+            std::size_t firstChanged = std::min(from, to);
+            if (problems.oneIn(4))
+                firstChanged = static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(firstChanged)));
+
+            const PlacementOutcome expected = plainOutcome(problem, moved);
+            const std::uint64_t maxKey = limitNear(usedCellsKey(expected, stripWidth), problems);
+            expectVerdict(fill.evaluate(moved, firstChanged, maxKey), expected, stripWidth, maxKey);
+            if (problems.oneIn(2)) {
+                fill.accept(moved, firstChanged);
+                order = moved;
+                ASSERT_EQ(fill.reference(), order);
+            }
+        }
+    }
+}
+
+// Constructive search's orders: a prefix built piece by piece, completed by the rest of an
+// order, gives that order's plain layout, or rightly stops early.
+TEST(IncrementalFill, CompletesPrefixesAsThePlainPlacement)
+{
+    RandomProblems problems(20260613);
+    IncrementalFill fill;
+    IncrementalFill::Prefix prefix;
+    IncrementalFill::Prefix other;
+    for (int round = 0; round < 1000; ++round) {
+        const std::int32_t stripWidth = problems.stripWidth();
+        const Problem problem = problemOf(stripWidth, problems.sizes(stripWidth, problems.pieceCount()));
+        const std::size_t count = problem.pieces.size();
+        SCOPED_TRACE("round " + std::to_string(round) + ": strip width " + std::to_string(stripWidth) + ", "
+                     + std::to_string(count) + " pieces");
+        std::vector<std::int32_t> order = identity(count);
+        for (std::size_t k = count; k > 1; --k)
+            std::swap(order[k - 1], order[static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(k) - 1))]);
+        const auto split = static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(count)));
+
+        fill.reset(problem);
+        fill.startPrefix(prefix);
+        for (std::size_t k = 0; k < split; ++k) {
+            // Into a prefix of its own or into the same one: both must work.
+            if (problems.oneIn(2)) {
+                fill.extend(prefix, order[k], other);
+                std::swap(prefix, other);
+            } else {
+                fill.extend(prefix, order[k], prefix);
+            }
+        }
+        ASSERT_EQ(prefix.length(), split);
+        const std::vector<std::int32_t> rest(order.begin() + static_cast<std::ptrdiff_t>(split), order.end());
+        const PlacementOutcome expected = plainOutcome(problem, order);
+        const std::uint64_t maxKey = limitNear(usedCellsKey(expected, stripWidth), problems);
+        expectVerdict(fill.complete(prefix, rest, maxKey), expected, stripWidth, maxKey);
     }
 }
 

@@ -5,10 +5,13 @@
 #include "parquo/BottomLeftFill.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PopulationState.h"
+#include "tests/support/ScriptedRandomizer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <random>
 
 namespace parquo {
 namespace {
@@ -129,6 +132,88 @@ TEST(ParquoEvalOp, ScoresByTheChosenMeasureAndKnowsTheBestFitnessPossible)
         EXPECT_DOUBLE_EQ(evalOp->evaluate(individual)->value(), c.fitness);
         ASSERT_TRUE(evalOp->fitnessBound());
         EXPECT_DOUBLE_EQ(*evalOp->fitnessBound(), c.bound);
+    }
+}
+
+// The example's pieces: 0 is 6 x 1, 1 and 2 are 5 x 2, 3 is 4 x 1. Each order shuffles the
+// identity (the draws pick the position exchanged with the last, the last but one, ...),
+// then sorts it stably by decreasing height, width, area and perimeter.
+TEST(ParquoEvalOp, StartsFromPiecesSortedByDecreasingSizeWithTiesAtRandom)
+{
+    const auto evalOp = std::make_shared<ParquoEvalOp>();
+    const evo::StateP state = stateFor(evalOp, "input/example.txt");
+    ASSERT_TRUE(evalOp->initialize(state));
+    evo::test::ScriptedRandomizer random({0, 2, 1, 3, 0, 1, 3, 2, 0, 3, 2, 1});
+
+    const std::vector<std::vector<std::int32_t>> orders = evalOp->startingOrders(random);
+
+    const std::vector<std::vector<std::int32_t>> expected{{1, 2, 3, 0}, {0, 2, 1, 3}, {1, 2, 0, 3}, {0, 1, 2, 3}};
+    EXPECT_EQ(orders, expected);
+    EXPECT_TRUE(random.exhausted());
+    EXPECT_EQ(random.calls.front(), "index(4)");
+    EXPECT_EQ(evalOp->itemCount(), 4u);
+    EXPECT_EQ(std::vector<std::int32_t>({evalOp->itemClass(0), evalOp->itemClass(1), evalOp->itemClass(2),
+                                          evalOp->itemClass(3)}),
+              std::vector<std::int32_t>({0, 1, 1, 2}));
+}
+
+// The fast evaluations of a search, against the operator's own full evaluation: after
+// random moves, with limits at, around and far from the fitness, accepted now and then,
+// and from prefixes; for both measures.
+TEST(ParquoEvalOp, EvaluatesOrdersFromReferencesAndPrefixesAsInFull)
+{
+    for (const char* measure : {"percent", "fine"}) {
+        SCOPED_TRACE(measure);
+        const auto evalOp = std::make_shared<ParquoEvalOp>();
+        const evo::StateP state = stateFor(evalOp, "input/C2P1.txt");
+        state->registry()->modify("tsp.fitness", std::string(measure));
+        ASSERT_TRUE(evalOp->initialize(state));
+        const evo::IndividualP individual = (*(*state->population())[0])[0];
+        std::vector<std::int32_t>& order = evo::test::orderOf(individual);
+        const std::size_t count = order.size();
+        const auto fullFitness = [&] { return evalOp->evaluate(individual)->value(); };
+
+        std::mt19937 random(17);
+        const auto position = [&] { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+        double current = evalOp->setReference(order);
+        ASSERT_EQ(current, fullFitness());
+        for (int move = 0; move < 2000; ++move) {
+            SCOPED_TRACE(move);
+            std::vector<std::int32_t> before = order;
+            const std::size_t from = position();
+            const std::size_t to = position();
+            std::swap(order[from], order[to]);
+            const double full = fullFitness();
+            const double offsets[] = {0.0, 0.5, -0.5, 3.0, -3.0};
+            const std::optional<double> limit =
+                move % 6 == 5 ? std::nullopt : std::optional<double>(current + offsets[move % 6]);
+            const std::optional<double> fitness = evalOp->evaluate(order, std::min(from, to), limit);
+            if (fitness) {
+                ASSERT_EQ(*fitness, full);
+            } else {
+                ASSERT_TRUE(limit && full < *limit);
+            }
+            if (fitness && random() % 2 == 0) {
+                evalOp->accept(order, std::min(from, to));
+                current = *fitness;
+            } else {
+                order = before;
+            }
+        }
+
+        const std::unique_ptr<evo::Permutation::OrderEvaluation::Prefix> prefix = evalOp->newPrefix();
+        for (std::size_t split = 0; split <= count; split += 6) {
+            std::shuffle(order.begin(), order.end(), random);
+            const double full = fullFitness();
+            evalOp->extend(*evalOp->newPrefix(), order[0], *prefix);
+            for (std::size_t k = 1; k < split; ++k)
+                evalOp->extend(*prefix, order[k], *prefix);
+            const std::size_t held = std::max<std::size_t>(split, 1);
+            const std::vector<std::int32_t> rest(order.begin() + static_cast<std::ptrdiff_t>(held), order.end());
+            EXPECT_EQ(evalOp->complete(*prefix, rest, std::nullopt), full);
+            EXPECT_EQ(evalOp->complete(*prefix, rest, full), full);
+            EXPECT_FALSE(evalOp->complete(*prefix, rest, full + 1.0));
+        }
     }
 }
 

@@ -206,19 +206,20 @@ TEST_F(StateRun, DumpsEveryParameterInKeyOrderWithDescriptionsAsComments)
 
     EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<EVO version=\"1.4.1\">\n"
                             "\t<!-- EVO parameter dump - list of all parameters -->\n\t<Algorithm>\n"
-                            "\t\t<Elimination>\n\t\t\t<Entry key=\"gengap\">0.6</Entry>\n"
-                            "\t\t\t<!-- generation gap (percentage of population to be eliminated) -->\n",
+                            "\t\t<SteadyStateTournament>\n\t\t\t<Entry key=\"tsize\">3</Entry>\n\t\t\t<!-- tournament "
+                            "size (individuals selected randomly, worst one eliminated) -->\n\t\t</SteadyStateTournament>\n"
+                            "\t\t<BeamSearch>\n\t\t\t<Entry key=\"history\">1000</Entry>\n",
                             0),
               0u)
         << written;
     const auto at = [&](const std::string& piece) { return written.find(piece); };
-    // The algorithms in byte order of their names; one without parameters is an empty element.
+    // The default algorithm first, the others in byte order of their names; one without
+    // parameters is an empty element.
     std::size_t from = 0;
-    for (const char* piece : {"<Elimination>", "<EvolutionStrategy>", "<GeneticAnnealing>", "<RandomSearch />",
-                              "<RouletteWheel>",
-                              "<SteadyStateTournament>\n\t\t\t<Entry key=\"tsize\">3</Entry>\n\t\t\t<!-- tournament "
-                              "size (individuals selected randomly, worst one eliminated) -->\n",
-                              "</Algorithm>"}) {
+    for (const char* piece : {"<Elimination>\n\t\t\t<Entry key=\"gengap\">0.6</Entry>\n"
+                              "\t\t\t<!-- generation gap (percentage of population to be eliminated) -->\n",
+                              "<EvolutionStrategy>", "<GeneticAnnealing>", "<LocalSearch>", "<MemeticTournament>",
+                              "<RandomSearch />", "<RouletteWheel>", "</Algorithm>"}) {
         from = written.find(piece, from);
         EXPECT_NE(from, std::string::npos) << piece;
     }
@@ -457,7 +458,7 @@ TEST_F(StateRun, RunsItsOwnParameterDump)
     const Outcome outcome = start({parameterFile(text, "dump.txt")}, true);
 
     EXPECT_TRUE(outcome.ran) << outcome.err;
-    EXPECT_EQ(state->algorithm()->name(), "Elimination");
+    EXPECT_EQ(state->algorithm()->name(), "SteadyStateTournament");
     EXPECT_TRUE(state->registry()->isOverridden("log.filename"));
     EXPECT_EQ(state->registry()->read<std::string>("log.filename"), "");
     EXPECT_NE(outcome.out.find("Termination: max generation reached (0)"), std::string::npos) << outcome.out;
