@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -64,8 +65,8 @@ struct BatchFailure {
 
 }  // namespace
 
-BlfWorker::BlfWorker(std::int32_t runs, std::string problemFileName, StopRequest stop)
-    : runCount(runs), fileName(std::move(problemFileName)), stopRequest(std::move(stop))
+BlfWorker::BlfWorker(std::int32_t runs, std::string problemFileName, StopRequest stop, std::int32_t jobs)
+    : runCount(runs), fileName(std::move(problemFileName)), stopRequest(std::move(stop)), jobCount(jobs)
 {
 }
 
@@ -103,43 +104,53 @@ void BlfWorker::runBatch(QVector<parquo_graphics::GraphicsStructP>& layouts, QSt
         throw BatchFailure{resultFileFailure(failure)};
     }
 
-    const auto generationOp = std::make_shared<GenerationOp>(stopRequest);
-    connect(generationOp.get(), &GenerationOp::setGeneration, this, &BlfWorker::getGeneration);
-    // NOTE: one evaluation operator serves every run; each initialisation reloads the problem.
-    const auto evalOp = std::make_shared<ParquoEvalOp>();
+    if (runCount <= 0)
+        return;
+    BatchSettings settings;
+    settings.run.programName = ProgramName;
+    settings.run.parameterFile = DefaultParameterFile;
+    settings.runs = static_cast<std::size_t>(runCount);
+    settings.jobs = static_cast<std::size_t>(std::max(jobCount, 1));
+    settings.stop = stopRequest;
+    // NOTE: each run reports from its own thread, directly into this worker's signal,
+    // which reaches the window queued; this thread waits for the runs meanwhile.
+    settings.reporterFor = [this](std::size_t) {
+        const auto generationOp = std::make_shared<GenerationOp>();
+        connect(generationOp.get(), &GenerationOp::setGeneration, this, &BlfWorker::sendGeneration,
+                Qt::DirectConnection);
+        return generationOp;
+    };
     std::string problemFile;
-    const auto stopped = [&] { return stopRequest && *stopRequest; };
-    for (std::int32_t run = 0; run < runCount && !stopped(); ++run) {
-        SearchRun search(evalOp, ProgramName, DefaultParameterFile, std::nullopt, generationOp);
-        if (!search.ready())
-            throw BatchFailure{QString::fromUtf8(InitialisationFailedText) + reasonOf(search.errors())};
+    const auto onStart = [&](const ParquoEvalOp& first) { problemFile = first.problemFile(); };
+    const auto onReport = [&](const RunReport& report) {
+        if (!report.started)
+            throw BatchFailure{QString::fromUtf8(InitialisationFailedText) + reasonOf(report.errors)};
         // NOTE: the parameter file is read afresh for every run, but a result file holds the
         // lines of one problem only.
-        if (run == 0)
-            problemFile = evalOp->problemFile();
-        else if (evalOp->problemFile() != problemFile)
+        if (report.problem->problemFile() != problemFile)
             throw BatchFailure{QStringLiteral("Izvršavanje je zaustavljeno: datoteka s parametrima sada navodi problem ")
-                               + QString::fromStdString(evalOp->problemFile()) + QStringLiteral(", a izvršavanje je počelo s ")
-                               + QString::fromStdString(problemFile) + QLatin1Char('.')};
-        keep(warnings, search.warnings());
-        const std::size_t errorsBefore = search.errors().size();
-        const std::optional<std::vector<std::int32_t>> order = search.search();
-        if (!order)
-            throw BatchFailure{QString::fromUtf8(InitialisationFailedText) + reasonOf(search.errors())};
-        keep(warnings, search.errors(), errorsBefore);
+                               + QString::fromStdString(report.problem->problemFile())
+                               + QStringLiteral(", a izvršavanje je počelo s ") + QString::fromStdString(problemFile)
+                               + QLatin1Char('.')};
+        keep(warnings, report.warnings);
+        if (!report.order)
+            throw BatchFailure{QString::fromUtf8(InitialisationFailedText) + reasonOf(report.errors)};
+        keep(warnings, report.errors);
         // A run cut short by the stop is no finished run.
-        if (stopped())
-            break;
-        layouts.append(bottomLeftFill(evalOp, *order));
+        if (report.cut)
+            return false;
+        layouts.append(bottomLeftFill(report.problem->problem(), *report.order));
         try {
-            if (resultFile->append(resultLine(*order)) == ResultFileWriter::Placement::Remade)
+            if (resultFile->append(resultLine(*report.order)) == ResultFileWriter::Placement::Remade)
                 warnings << QStringLiteral("Izlazna datoteka bila je obrisana tijekom izvršavanja; njeni su retci ponovno "
                                            "zapisani u ")
                                 + QString::fromStdString(resultFile->path().string()) + QLatin1Char('.');
         } catch (const ResultWriteError& failure) {
             throw BatchFailure{resultFileFailure(failure)};
         }
-    }
+        return true;
+    };
+    runSearchBatch(settings, onStart, onReport);
 }
 
 }  // namespace parquo

@@ -2,6 +2,7 @@
 
 #include "app/GenerationOp.h"
 #include "parquo/GraphicsStruct.h"
+#include "parquo/SearchBatch.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -14,8 +15,9 @@
 
 namespace parquo {
 
-// One batch of independent engine runs, made on a thread of its own. Every run starts from
-// a fresh engine state that reads "./config/parameters.txt" afresh; its best order becomes
+// One batch of independent engine runs, made on a thread of its own, which makes up to
+// `jobs` runs at once on threads of their own. Every run starts from a fresh engine state
+// that reads "./config/parameters.txt" afresh; its best order becomes
 // one line of the result file "output/" + problem file name + ".out" (each piece number
 // followed by a TAB), written whole as soon as the run ends, and its layout joins the list
 // sent at the end. The result file is locked for the whole batch, so a second batch on it
@@ -27,9 +29,9 @@ class BlfWorker : public QObject {
 
 public:
     // A batch of `runs` runs (none unless positive) for the problem file named
-    // `problemFileName`; once `stop` is set, the run under way ends after its generation
-    // and no further run is made, its line not written.
-    BlfWorker(std::int32_t runs, std::string problemFileName, StopRequest stop = nullptr);
+    // `problemFileName`, `jobs` of them at once; once `stop` is set, the runs under way end
+    // after their generation and no further run is made, their lines not written.
+    BlfWorker(std::int32_t runs, std::string problemFileName, StopRequest stop = nullptr, std::int32_t jobs = 1);
 
 public slots:
     // Passes on the generation number of the run under way.
@@ -67,6 +69,7 @@ private:
     std::int32_t runCount;
     std::string fileName;
     StopRequest stopRequest;
+    std::int32_t jobCount;
 };
 
 }  // namespace parquo

@@ -251,7 +251,7 @@ void ParquoApp::openOutput()
         return;
     }
     const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const SearchRun loading(evalOp, ProgramName, DefaultParameterFile);
+    const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
     if (!loading.ready()) {
         showStatus(withReason(InitialisationFailed, loading.errors().empty() ? "" : loading.errors().front()));
         return;
@@ -312,7 +312,7 @@ void ParquoApp::startExecute()
     ui->actionLoad->setEnabled(false);
     batchStop = std::make_shared<std::atomic<bool>>(false);
     auto* thread = new QThread;
-    auto* worker = new BlfWorker(runCount, problemFileName(), batchStop);
+    auto* worker = new BlfWorker(runCount, problemFileName(), batchStop, QThread::idealThreadCount());
     batchThread = thread;
     qRegisterMetaType<QVector<parquo_graphics::GraphicsStructP>>(LayoutListTypeName);
     connect(thread, &QThread::started, worker, &BlfWorker::process);
@@ -417,7 +417,7 @@ void ParquoApp::showStatus(const QString& text)
 void ParquoApp::showStartupLayout()
 {
     const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const SearchRun loading(evalOp, ProgramName, DefaultParameterFile);
+    const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
     if (!loading.ready()) {
         showStatus(withReason(InitialisationFailed, loading.errors().empty() ? "" : loading.errors().front()));
         return;

@@ -4,10 +4,13 @@
 #include "evo/engine/OutputFiles.h"
 #include "evo/engine/State.h"
 #include "parquo/BottomLeftFill.h"
+#include "parquo/CsvLine.h"
 #include "parquo/ParquoEvalOp.h"
+#include "parquo/Placements.h"
 #include "parquo/ProblemReader.h"
 #include "parquo/ResultFile.h"
 #include "parquo/ResultFileWriter.h"
+#include "parquo/SearchBatch.h"
 #include "parquo/SearchRun.h"
 #include "parquo/SvgWriter.h"
 #include "parquo/WorkingFolder.h"
@@ -15,6 +18,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -25,14 +31,16 @@
 #include <optional>
 #include <ostream>
 #include <system_error>
+#include <thread>
 
 namespace parquo {
 
 namespace {
 
 const char* const Usage =
-    "Usage: parquo2d-cli run [PARAMETER_FILE] [--runs N] [--output RESULT_FILE] [--svg DIR]\n"
-    "       parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--svg DIR]\n"
+    "Usage: parquo2d-cli run [PARAMETER_FILE] [--runs N] [--jobs N] [--seed S] [--time SECONDS]\n"
+    "                        [--output RESULT_FILE] [--csv FILE] [--svg DIR]\n"
+    "       parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--csv FILE] [--svg DIR]\n"
     "       parquo2d-cli pardump FILE\n"
     "       parquo2d-cli -h | --help\n"
     "\n"
@@ -41,21 +49,35 @@ const char* const Usage =
     "           of the engine on PARAMETER_FILE (default ./config/parameters.txt),\n"
     "           which names the problem in \"tsp.infile\". Each run's best order is one\n"
     "           line of RESULT_FILE (default output/<problem file name>.out), written\n"
-    "           when the run ends. The engine reports as it goes; at the end a table\n"
-    "           \"run<TAB>fitness<TAB>height\" has one row per run.\n"
+    "           in run order as the runs end. The engine reports as it goes; at the end\n"
+    "           a line gives the problem's pieces, strip width, total area and lower\n"
+    "           bound of the height, and a table\n"
+    "           \"run<TAB>fitness<TAB>height<TAB>gap<TAB>seed<TAB>evaluations<TAB>seconds\"\n"
+    "           has one row per run (gap: how far the height is above the lower bound).\n"
+    "           Ctrl+C stops the runs under way after their generation; their best\n"
+    "           orders so far are written and the status is 130.\n"
     "  layout   Lays out every order of RESULT_FILE (one order a line: piece numbers\n"
     "           separated by white space; blank lines are skipped), or the order\n"
     "           0 1 ... size-1 when no RESULT_FILE is given, on the strip of\n"
-    "           PROBLEM_FILE by bottom-left fill. Prints the header line\n"
-    "           \"line<TAB>fitness<TAB>height\", then for each layout the order's line\n"
-    "           number, its fitness (percent of the used strip covered, a whole number)\n"
-    "           and the used height.\n"
+    "           PROBLEM_FILE by bottom-left fill. Prints the problem's line as run does,\n"
+    "           then the header line \"line<TAB>fitness<TAB>height<TAB>gap\" and for each\n"
+    "           layout the order's line number, its fitness (percent of the used strip\n"
+    "           covered, a whole number), the used height and its gap.\n"
     "  pardump  Writes every parameter the engine knows, with its default and its\n"
     "           description, to FILE: a parameter file to start from.\n"
     "\n"
     "Options:\n"
     "  --runs N              run: the number of runs, from 1 to 100000.\n"
+    "  --jobs N              run: how many runs are made at once, each on a core;\n"
+    "                        default: the number of cores.\n"
+    "  --seed S              run: run k draws its random numbers from the seed S + k - 1\n"
+    "                        (S from 1), instead of the parameter file's randomizer.seed.\n"
+    "  --time SECONDS        run: how long each run may search (fractions allowed),\n"
+    "                        instead of the parameter file's term.seconds.\n"
     "  --output RESULT_FILE  run: the result file, instead of the problem's default.\n"
+    "  --csv FILE            Also writes where every piece lies, for cutting:\n"
+    "                        \"run,piece,type,x,y,width,height\" (layout: \"line,...\"), one\n"
+    "                        row per piece, x and y of its lower-left cell.\n"
     "  --svg DIR             Also draws every layout as an SVG picture into the folder\n"
     "                        DIR, which is created when missing: DIR/run_N.svg for the\n"
     "                        best order of run N, DIR/line_N.svg for the order on line\n"
@@ -63,7 +85,7 @@ const char* const Usage =
     "                        the height.\n"
     "\n"
     "Exit status: 0 on success, 1 for a bad or missing file, a run that cannot start or\n"
-    "a file that cannot be written, 2 for wrong usage.\n";
+    "a file that cannot be written, 2 for wrong usage, 130 for runs stopped by Ctrl+C.\n";
 
 // Wrong words on the command line; `problem` says which.
 struct UsageError {
@@ -185,11 +207,30 @@ void writeDrawing(const std::filesystem::path& folder, const std::string& name,
     writeLayoutSvg(folder / (name + ".svg"), layout, title);
 }
 
-// One row of a table: a number, the layout's fitness and its height.
-std::string tableRow(std::size_t number, const parquo_graphics::GraphicsStruct& layout)
+// The line before a table that gives the facts of the problem in `problemFile`.
+std::string problemFacts(const std::string& problemFile, const Problem& problem)
+{
+    return std::filesystem::path(problemFile).filename().string() + ": " + std::to_string(problem.pieces.size())
+           + " pieces, strip width " + std::to_string(problem.stripWidth) + ", total area "
+           + std::to_string(problem.totalArea) + ", lower bound " + std::to_string(heightLowerBound(problem)) + '\n';
+}
+
+// How far `height` lies above the lower bound `bound`, in percent of the bound with two
+// decimals ("1.67%"); "-" without a bound.
+std::string gapText(std::int64_t height, std::int64_t bound)
+{
+    if (bound < 1)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", 100.0 * static_cast<double>(height - bound) / static_cast<double>(bound));
+    return text;
+}
+
+// The first fields of a table row: a number, the layout's fitness, its height and its gap.
+std::string tableRow(std::size_t number, const parquo_graphics::GraphicsStruct& layout, const Problem& problem)
 {
     return std::to_string(number) + '\t' + std::to_string(static_cast<long long>(layout.fitness)) + '\t'
-           + std::to_string(layout.height) + '\n';
+           + std::to_string(layout.height) + '\t' + gapText(layout.height, heightLowerBound(problem));
 }
 
 // Opens the result file `path` for reading, after refusing what must not be read whole.
@@ -204,12 +245,44 @@ std::ifstream openResultFile(const std::string& path)
     return in;
 }
 
+// A placements file being written; every write is checked. Throws std::runtime_error
+// naming the file when it cannot be opened or written.
+class PlacementsFile {
+public:
+    PlacementsFile(const std::string& filePath, const std::string& numberColumn)
+        : path(filePath), file(filePath, std::ios::binary | std::ios::trunc)
+    {
+        writePlacementsHeader(file, numberColumn);
+        check();
+    }
+
+    void write(std::int64_t number, const parquo_graphics::GraphicsStruct& layout,
+               const std::vector<std::int32_t>& order)
+    {
+        writePlacements(file, {number, placementsOf(layout, order)});
+        file.flush();
+        check();
+    }
+
+private:
+    void check() const
+    {
+        if (!file)
+            throw std::runtime_error(path + ": cannot write the placements");
+    }
+
+    std::string path;
+    std::ofstream file;
+};
+
 int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
 {
     CommandWords command("layout", {"PROBLEM_FILE", "RESULT_FILE"}, 1);
     command.addOption("--svg", "DIR", "a folder");
+    command.addOption("--csv", "FILE", "a file");
     command.parse(words);
     const std::optional<std::string> svgFolder = command.option("--svg");
+    const std::optional<std::string> csvPath = command.option("--csv");
     const std::string& problemFile = command.operands()[0];
     const Problem problem = loadProblem(problemFile);
 
@@ -228,13 +301,24 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
     }
     if (svgFolder)
         createDrawingFolder(*svgFolder);
+    std::optional<PlacementsFile> placements;
+    if (csvPath) {
+        std::vector<evo::NamedFile> inputs{{"problem file", problemFile}};
+        if (resultFile)
+            inputs.push_back({"result file", command.operands()[1]});
+        if (const std::optional<std::string> overwrite = evo::overwrittenInput({{"placements file", *csvPath}}, inputs))
+            throw std::runtime_error(*overwrite);
+        placements.emplace(*csvPath, "line");
+    }
 
-    out << "line\tfitness\theight\n";
+    out << problemFacts(problemFile, problem) << "line\tfitness\theight\tgap\n";
     const auto show = [&](const StoredOrder& stored) {
         const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, stored.order);
         if (svgFolder)
             writeDrawing(*svgFolder, "line_" + std::to_string(stored.line), layout, problemFile);
-        out << tableRow(stored.line, *layout);
+        if (placements)
+            placements->write(static_cast<std::int64_t>(stored.line), *layout, stored.order);
+        out << tableRow(stored.line, *layout, problem) << '\n';
     };
     if (resultFile) {
         ResultFileReader reader(*resultFile, command.operands()[1], problem.pieces.size());
@@ -248,21 +332,25 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
     return ExitOk;
 }
 
-// The number of runs `text` asks for. Throws UsageError unless it is a whole number from
-// 1 to MaxRuns.
-std::size_t runCount(const std::string& text)
+// The whole number `text` gives option `name`, from `low` to `high`. Throws UsageError
+// for anything else.
+std::uint64_t wholeOption(const std::string& name, const std::string& text, std::uint64_t low, std::uint64_t high)
 {
-    std::size_t count = 0;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9' || count > MaxRuns) {
-            count = 0;
-            break;
-        }
-        count = count * 10 + static_cast<std::size_t>(digit - '0');
-    }
-    if (count < 1 || count > MaxRuns)
-        throw UsageError{"--runs needs a whole number from 1 to " + std::to_string(MaxRuns) + ", found " + text};
-    return count;
+    const std::optional<std::int64_t> value = wholeNumber(text);
+    if (!value || *value < 0 || static_cast<std::uint64_t>(*value) < low || static_cast<std::uint64_t>(*value) > high)
+        throw UsageError{name + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high)
+                         + ", found " + text};
+    return static_cast<std::uint64_t>(*value);
+}
+
+// The seconds `text` gives --time: a number above 0, fractions allowed. Throws UsageError.
+std::string secondsOption(const std::string& text)
+{
+    double seconds = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || !(seconds > 0.0) || !std::isfinite(seconds))
+        throw UsageError{"--time needs a number of seconds above 0, found " + text};
+    return text;
 }
 
 // The content of the parameter file at `path`, or nothing when it cannot be read whole; the
@@ -283,68 +371,102 @@ std::string firstError(const std::vector<std::string>& errors)
     return errors.empty() ? std::string("the engine gave no reason") : errors.front();
 }
 
-int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+               std::atomic<bool>* interrupt)
 {
     CommandWords command("run", {"PARAMETER_FILE"}, 0);
     command.addOption("--runs", "N", "a number");
+    command.addOption("--jobs", "N", "a number");
+    command.addOption("--seed", "S", "a number");
+    command.addOption("--time", "SECONDS", "a number");
     command.addOption("--output", "RESULT_FILE", "a file");
+    command.addOption("--csv", "FILE", "a file");
     command.addOption("--svg", "DIR", "a folder");
     command.parse(words);
-    const std::optional<std::string> runsText = command.option("--runs");
     const std::optional<std::string> output = command.option("--output");
+    const std::optional<std::string> csvPath = command.option("--csv");
     const std::optional<std::string> svgFolder = command.option("--svg");
-    const std::string parameterFile = command.operands().empty() ? DefaultParameterFile : command.operands()[0];
-    const std::size_t runs = runsText ? runCount(*runsText) : 1;
+
+    BatchSettings settings;
+    settings.run.programName = "parquo2d-cli";
+    settings.run.parameterFile = command.operands().empty() ? DefaultParameterFile : command.operands()[0];
+    const std::string& parameterFile = settings.run.parameterFile;
+    if (const std::optional<std::string> runs = command.option("--runs"))
+        settings.runs = wholeOption("--runs", *runs, 1, MaxRuns);
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    settings.jobs = cores;
+    if (const std::optional<std::string> jobs = command.option("--jobs"))
+        settings.jobs = wholeOption("--jobs", *jobs, 1, 1024);
+    if (const std::optional<std::string> seed = command.option("--seed"))
+        settings.run.overrides.emplace_back("randomizer.seed", std::to_string(wholeOption("--seed", *seed, 1, 4294967295u)));
+    if (const std::optional<std::string> time = command.option("--time"))
+        settings.run.overrides.emplace_back("term.seconds", secondsOption(*time));
     if (svgFolder)
         createDrawingFolder(*svgFolder);
-
     // NOTE: every run starts from the parameter file as it was when the batch began: a run
     // resumed from a milestone writes its milestone over the file, and the next run must
     // not resume from that.
-    const std::optional<std::string> parameters = parameterFileContent(parameterFile);
-    // NOTE: one evaluation operator serves every run, as the window's batch does it.
-    const auto evalOp = std::make_shared<ParquoEvalOp>();
+    settings.run.parameterContent = parameterFileContent(parameterFile);
+    if (interrupt)
+        settings.stop = StopRequest(std::shared_ptr<void>(), interrupt);
+
     std::unique_ptr<ResultFileWriter> resultFile;
-    std::string table = "run\tfitness\theight\n";
+    std::optional<PlacementsFile> placements;
+    std::string facts;
+    std::string table = "run\tfitness\theight\tgap\tseed\tevaluations\tseconds\n";
     std::vector<std::string> failures;
     const auto stop = [&](const std::string& why) {
-        out << table;
+        out << facts << table;
         throw std::runtime_error(why);
     };
-    for (std::size_t run = 1; run <= runs; ++run) {
-        SearchRun search(evalOp, "parquo2d-cli", parameterFile, parameters);
-        if (!search.ready())
-            stop("run " + std::to_string(run) + " could not start, so the runs stop here: " + firstError(search.errors()));
-        if (!resultFile) {
-            const std::filesystem::path resultPath =
-                output ? std::filesystem::path(*output) : defaultResultPath(evalOp->problemFile());
-            if (const std::optional<std::string> overwrite =
-                    evo::overwrittenInput({{"result file", resultPath.string()}},
-                                          {{"parameter file", parameterFile}, {"problem file", evalOp->problemFile()}}))
-                throw std::runtime_error(*overwrite);
-            resultFile = std::make_unique<ResultFileWriter>(resultPath);
-        }
-        const std::size_t errorsBefore = search.errors().size();
-        const std::optional<std::vector<std::int32_t>> best = search.search();
-        if (!best)
-            stop("run " + std::to_string(run) + " could not be carried out, so the runs stop here: "
-                 + firstError(search.errors()));
+    const auto onStart = [&](const ParquoEvalOp& first) {
+        const std::string& problemFile = first.problemFile();
+        const std::filesystem::path resultPath =
+            output ? std::filesystem::path(*output) : defaultResultPath(problemFile);
+        std::vector<evo::NamedFile> outputs{{"result file", resultPath.string()}};
+        if (csvPath)
+            outputs.push_back({"placements file", *csvPath});
+        if (const std::optional<std::string> overwrite = evo::overwrittenInput(
+                outputs, {{"parameter file", parameterFile}, {"problem file", problemFile}}))
+            throw std::runtime_error(*overwrite);
+        resultFile = std::make_unique<ResultFileWriter>(resultPath);
+        if (csvPath)
+            placements.emplace(*csvPath, "run");
+        facts = problemFacts(problemFile, first.problem());
+    };
+    const auto onReport = [&](const RunReport& report) {
+        const std::string run = std::to_string(report.run);
+        if (!report.started)
+            stop("run " + run + " could not start, so the runs stop here: " + firstError(report.errors));
+        if (!report.order)
+            stop("run " + run + " could not be carried out, so the runs stop here: " + firstError(report.errors));
         try {
-            if (resultFile->append(resultLine(*best)) == ResultFileWriter::Placement::Remade)
+            if (resultFile->append(resultLine(*report.order)) == ResultFileWriter::Placement::Remade)
                 err << "parquo2d-cli: " << resultFile->path().string() << ": the result file was removed during the batch; its "
                     << resultFile->lineCount() << " lines were written to it again\n";
         } catch (const ResultWriteError& failure) {
             stop(failure.what());
         }
-        const std::vector<std::string> errors = search.errors();
-        for (std::size_t i = errorsBefore; i < errors.size(); ++i)
-            failures.push_back("run " + std::to_string(run) + ": " + errors[i]);
-        const parquo_graphics::GraphicsStructP layout = bottomLeftFill(evalOp->problem(), *best);
+        for (const std::string& error : report.errors)
+            failures.push_back("run " + run + ": " + error);
+        const Problem& problem = report.problem->problem();
+        const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, *report.order);
+        if (placements)
+            placements->write(static_cast<std::int64_t>(report.run), *layout, *report.order);
         if (svgFolder)
-            writeDrawing(*svgFolder, "run_" + std::to_string(run), layout, evalOp->problemFile());
-        table += tableRow(run, *layout);
+            writeDrawing(*svgFolder, "run_" + run, layout, report.problem->problemFile());
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
+        table += tableRow(report.run, *layout, problem) + '\t' + std::to_string(report.seed) + '\t'
+                 + std::to_string(report.evaluations) + '\t' + seconds + '\n';
+        return true;
+    };
+    runSearchBatch(settings, onStart, onReport);
+    out << facts << table;
+    if (interrupt && *interrupt) {
+        err << "parquo2d-cli: stopped; the runs under way wrote their best orders so far\n";
+        return ExitInterrupted;
     }
-    out << table;
     if (!failures.empty()) {
         const std::string more =
             failures.size() > 1 ? " (and " + std::to_string(failures.size() - 1) + " more errors)" : std::string();
@@ -365,7 +487,7 @@ int pardumpCommand(const std::vector<std::string>& words)
     return ExitOk;
 }
 
-int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::atomic<bool>* interrupt)
 {
     try {
         const auto asksForHelp = [](const std::string& word) { return word == "-h" || word == "--help"; };
@@ -377,7 +499,7 @@ int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostre
             throw UsageError{"no command given"};
         const std::vector<std::string> words(args.begin() + 1, args.end());
         if (args[0] == "run")
-            return runCommand(words, out, err);
+            return runCommand(words, out, err, interrupt);
         if (args[0] == "layout")
             return layoutCommand(words, out);
         if (args[0] == "pardump")
@@ -394,9 +516,10 @@ int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 }  // namespace
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   std::atomic<bool>* interrupt)
 {
-    const int status = runWords(args, out, err);
+    const int status = runWords(args, out, err, interrupt);
     // A result nobody receives is no success: standard output may be a full disk or a
     // closed pipe.
     if (!out.flush()) {

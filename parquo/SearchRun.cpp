@@ -4,20 +4,26 @@
 #include "evo/permutation/Permutation.h"
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Individual.h"
+#include "evo/population/Population.h"
+#include "evo/population/StatCalc.h"
+
+#include <chrono>
 
 namespace parquo {
 
-SearchRun::SearchRun(const ParquoEvalOpP& evalOp, const std::string& programName, const std::string& parameterFile,
-                     const std::optional<std::string>& parameterContent, const evo::OperatorP& reporter)
+SearchRun::SearchRun(const ParquoEvalOpP& evalOp, const RunSettings& settings)
     : state(std::make_shared<evo::State>())
 {
     state->setEvaluator(evalOp);
-    if (reporter)
-        state->addUserOperator(reporter);
-    if (parameterContent)
-        state->useParameterFileContent(*parameterContent);
-    std::string program = programName;
-    std::string parameters = parameterFile;
+    for (const evo::OperatorP& op : settings.operators)
+        state->addUserOperator(op);
+    if (settings.parameterContent)
+        state->useParameterFileContent(*settings.parameterContent);
+    for (const auto& [key, text] : settings.overrides)
+        state->overrideParameter(key, text);
+    state->setRunNumber(settings.runNumber);
+    std::string program = settings.programName;
+    std::string parameters = settings.parameterFile;
     char* arguments[] = {program.data(), parameters.data()};
     initialized = state->initialize(2, arguments);
     // NOTE: in batch mode the engine leaves the components, the problem among them, to
@@ -32,7 +38,12 @@ SearchRun::SearchRun(const ParquoEvalOpP& evalOp, const std::string& programName
 
 std::optional<std::vector<std::int32_t>> SearchRun::search()
 {
-    if (!initialized || !state->run() || state->hallOfFame()->isEmpty())
+    if (!initialized)
+        return std::nullopt;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ran = state->run();
+    searchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ran || state->hallOfFame()->isEmpty())
         return std::nullopt;
     const evo::IndividualP best = state->hallOfFame()->best().front();
     return static_cast<const evo::Permutation::Permutation&>(*(*best)[0]).indices;
@@ -49,6 +60,16 @@ std::vector<std::string> SearchRun::errors() const
 std::vector<std::string> SearchRun::warnings() const
 {
     return notices(evo::Logger::Notice::Kind::Warning);
+}
+
+std::uint32_t SearchRun::seed() const
+{
+    return state->randomizer()->seed();
+}
+
+std::uint64_t SearchRun::evaluations() const
+{
+    return state->population()->statistics()->evaluations();
 }
 
 std::vector<std::string> SearchRun::notices(evo::Logger::Notice::Kind kind) const

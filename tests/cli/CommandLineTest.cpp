@@ -46,11 +46,22 @@ Outcome run(const std::vector<std::string>& args)
 
 const std::string Fixtures = "tests/fixtures/";
 
+// The lines before the tables of the two sample problems the tests lay out.
+const std::string TwoPiecesFacts = "two-pieces-5x2.txt: 2 pieces, strip width 10, total area 20, lower bound 2\n";
+const std::string ExampleFacts = "example.txt: 4 pieces, strip width 10, total area 30, lower bound 3\n";
+
+// The layout table of tests/fixtures/example-orders.out on the example: line 2 is blank,
+// and the order on line 5 leaves the 6 x 1 piece no room beside the 5 x 2 piece, so it
+// stacks, two rows above the lower bound of 3.
+const std::string ExampleOrdersTable = ExampleFacts
+                                       + "line\tfitness\theight\tgap\n1\t100\t3\t0.00%\n3\t100\t3\t0.00%\n"
+                                         "4\t100\t3\t0.00%\n5\t60\t5\t66.67%\n";
+
 TEST(CommandLine, LaysOutTheIdentityOrderWithoutAResultFile)
 {
     const Outcome outcome = run({"layout", Fixtures + "two-pieces-5x2.txt"});
     EXPECT_EQ(outcome.status, ExitOk);
-    EXPECT_EQ(outcome.out, "line\tfitness\theight\n1\t100\t2\n");
+    EXPECT_EQ(outcome.out, TwoPiecesFacts + "line\tfitness\theight\tgap\n1\t100\t2\t0.00%\n");
     EXPECT_EQ(outcome.err, "");
 }
 
@@ -59,9 +70,7 @@ TEST(CommandLine, LaysOutEveryOrderOfAResultFileByItsLineNumber)
     const Outcome outcome = run({"layout", "input/example.txt", Fixtures + "example-orders.out"});
     EXPECT_EQ(outcome.status, ExitOk);
     EXPECT_EQ(outcome.err, "");
-    // Line 2 is blank; the order on line 5 leaves the 6 x 1 piece no room beside the
-    // 5 x 2 piece, so it stacks.
-    EXPECT_EQ(outcome.out, "line\tfitness\theight\n1\t100\t3\n3\t100\t3\n4\t100\t3\n5\t60\t5\n");
+    EXPECT_EQ(outcome.out, ExampleOrdersTable);
 }
 
 TEST(CommandLine, RejectsBadInputWithStatusOne)
@@ -100,9 +109,12 @@ TEST(CommandLine, PrintsUsageForHelp)
 {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, ExitOk);
-    for (const char* usage : {"parquo2d-cli run [PARAMETER_FILE] [--runs N] [--output RESULT_FILE] [--svg DIR]",
-                              "parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--svg DIR]", "parquo2d-cli pardump FILE",
-                              "parquo2d-cli -h | --help", "--runs N", "--output RESULT_FILE", "--svg DIR"})
+    for (const char* usage :
+         {"parquo2d-cli run [PARAMETER_FILE] [--runs N] [--jobs N] [--seed S] [--time SECONDS]",
+          "[--output RESULT_FILE] [--csv FILE] [--svg DIR]",
+          "parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--csv FILE] [--svg DIR]", "parquo2d-cli pardump FILE",
+          "parquo2d-cli -h | --help", "--runs N", "--jobs N", "--seed S", "--time SECONDS", "--output RESULT_FILE",
+          "--csv FILE", "--svg DIR"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
     EXPECT_EQ(run({"layout", "-h"}).status, ExitOk);
 }
@@ -117,7 +129,15 @@ TEST(CommandLine, NamesWrongWordsBeforeTheUsage)
         {{"layout", "a", "b", "c"}, "layout: unexpected operand c"},
         {{"layout", "a", "--fast"}, "layout: unknown option --fast"},
         {{"run", "a", "b"}, "run: unexpected operand b"},
-        {{"run", "--seed", "3"}, "run: unknown option --seed"},
+        {{"run", "--speed", "3"}, "run: unknown option --speed"},
+        {{"run", "--seed", "0"}, "--seed needs a whole number from 1 to 4294967295, found 0"},
+        {{"run", "--seed", "4294967296"}, "--seed needs a whole number from 1 to 4294967295, found 4294967296"},
+        {{"run", "--jobs", "0"}, "--jobs needs a whole number from 1 to 1024, found 0"},
+        {{"run", "--jobs", "two"}, "--jobs needs a whole number from 1 to 1024, found two"},
+        {{"run", "--time", "0"}, "--time needs a number of seconds above 0, found 0"},
+        {{"run", "--time", "1e999"}, "--time needs a number of seconds above 0, found 1e999"},
+        {{"run", "--time", "ten"}, "--time needs a number of seconds above 0, found ten"},
+        {{"layout", "a", "--csv"}, "--csv needs a file: --csv FILE"},
         {{"run", "--runs"}, "--runs needs a number: --runs N"},
         {{"run", "--output"}, "--output needs a file: --output RESULT_FILE"},
         {{"run", "--output", "a", "--output", "b"}, "--output is given twice"},
@@ -152,7 +172,7 @@ TEST(CommandLine, DrawsEveryLayoutAsLineNumberedSvgFilesInAFolderItCreates)
 
     EXPECT_EQ(outcome.status, ExitOk);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out, "line\tfitness\theight\n1\t100\t3\n3\t100\t3\n4\t100\t3\n5\t60\t5\n");
+    EXPECT_EQ(outcome.out, ExampleOrdersTable);
     EXPECT_EQ(fileNamesIn(folder), (std::set<std::string>{"line_1.svg", "line_3.svg", "line_4.svg", "line_5.svg"}));
     EXPECT_NE(contentsOf(folder / "line_5.svg").find("<title>example.txt: fitness 60, height 5</title>"),
               std::string::npos);
@@ -165,7 +185,7 @@ TEST(CommandLine, TakesTheSvgOptionBeforeTheFiles)
     const Outcome outcome = run({"layout", "--svg", temporary.path.string(), Fixtures + "two-pieces-5x2.txt"});
 
     EXPECT_EQ(outcome.status, ExitOk);
-    EXPECT_EQ(outcome.out, "line\tfitness\theight\n1\t100\t2\n");
+    EXPECT_EQ(outcome.out, TwoPiecesFacts + "line\tfitness\theight\tgap\n1\t100\t2\t0.00%\n");
     EXPECT_EQ(fileNamesIn(temporary.path), std::set<std::string>{"line_1.svg"});
     EXPECT_NE(contentsOf(temporary.path / "line_1.svg").find("<title>two-pieces-5x2.txt: fitness 100, height 2</title>"),
               std::string::npos);
@@ -206,6 +226,22 @@ TEST(CommandLine, ReportsAnSvgFolderThatCannotBeMadeWithStatusOne)
     }
 }
 
+const std::string RunTableHeader = "run\tfitness\theight\tgap\tseed\tevaluations\tseconds\n";
+
+// Every line of `table` cut after its first `count` fields.
+std::string firstColumns(const std::string& table, std::size_t count)
+{
+    std::istringstream lines(table);
+    std::string cut;
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t end = 0;
+        for (std::size_t k = 0; k < count && end != std::string::npos; ++k)
+            end = line.find('\t', k == 0 ? 0 : end + 1);
+        cut += line.substr(0, end) + '\n';
+    }
+    return cut;
+}
+
 // A parameter file searching input/example.txt with a fixed seed and a short limit, by the
 // engine's default algorithm unless it names one.
 std::string writeParameters(const std::filesystem::path& folder, const std::string& problem = "input/example.txt",
@@ -244,10 +280,10 @@ TEST(CommandLine, RunsWriteOneBestOrderALineThatLayoutReproduces)
         runQuietly({"run", parameters, "--runs", "2", "--output", result, "--svg", (temporary.path / "svg").string()});
 
     ASSERT_EQ(outcome.status, ExitOk) << outcome.err;
-    EXPECT_EQ(outcome.out.rfind("run\tfitness\theight\n1\t", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind(ExampleFacts + RunTableHeader + "1\t", 0), 0u) << outcome.out;
     const Outcome replay = run({"layout", "input/example.txt", result});
-    // The same table but for its first word.
-    EXPECT_EQ("line" + outcome.out.substr(3), replay.out);
+    // The same table but for its first word and the run's own columns.
+    EXPECT_EQ(replay.out, ExampleFacts + "line" + firstColumns(outcome.out.substr(ExampleFacts.size() + 3), 4));
     const std::string lines = contentsOf(result);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
     EXPECT_EQ(lines.substr(0, lines.find('\n')).size(), 8u) << "each of four pieces followed by a TAB";
@@ -264,7 +300,7 @@ TEST(CommandLine, RunsTheAlgorithmTheParameterFileNames)
         const Outcome outcome =
             runQuietly({"run", writeParameters(temporary.path, "input/example.txt", algorithm), "--output", result});
         EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
-        EXPECT_EQ(outcome.out.rfind("run\tfitness\theight\n1\t", 0), 0u) << outcome.out;
+        EXPECT_EQ(outcome.out.rfind(ExampleFacts + RunTableHeader + "1\t", 0), 0u) << outcome.out;
     }
     std::string engineLog;
     const Outcome unknown = runQuietly(
@@ -288,6 +324,139 @@ TEST(CommandLine, RunsWriteToTheProblemsResultFileUnderOutputByDefault)
     EXPECT_TRUE(std::filesystem::exists(temporary.path / "output" / "example.txt.out"));
 }
 
+// The lines of a text file, in order.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The value of column `column` (from 0) in each row of a run table, header left out.
+std::vector<std::string> columnOf(const std::string& out, std::size_t column)
+{
+    std::vector<std::string> values;
+    const std::vector<std::string> lines = linesOf(out);
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        std::istringstream fields(lines[k]);
+        std::string field;
+        for (std::size_t c = 0; c <= column; ++c)
+            std::getline(fields, field, '\t');
+        values.push_back(field);
+    }
+    return values;
+}
+
+// Run k of a batch uses the seed plus k - 1: the seed of any run repeats it alone, and the
+// runs of a batch differ. Made two at once, the runs are those made one after another.
+TEST(CommandLine, RunsOfABatchDrawFromSuccessiveSeedsAndRepeatFromTheirOwn)
+{
+    const TemporaryFolder temporary;
+    const std::filesystem::path problem = temporary.path / "distinct.txt";
+    // Ten pieces of distinct sizes: runs of different seeds end in different orders.
+    std::ofstream(problem) << "size: 10\nstrip width: W: 20\ntype quantity x y\n"
+                              "1 1\nx 0 1 1 0\ny 0 0 6 6\n2 1\nx 0 2 2 0\ny 0 0 5 5\n3 1\nx 0 3 3 0\ny 0 0 4 4\n"
+                              "4 1\nx 0 4 4 0\ny 0 0 3 3\n5 1\nx 0 5 5 0\ny 0 0 2 2\n6 1\nx 0 6 6 0\ny 0 0 1 1\n"
+                              "7 1\nx 0 7 7 0\ny 0 0 7 7\n8 1\nx 0 8 8 0\ny 0 0 8 8\n9 1\nx 0 0 0 0\ny 0 0 9 9\n"
+                              "10 1\nx 0 9 9 0\ny 0 0 0 0\n";
+    const std::string parameters = writeParameters(temporary.path, problem.string());
+    const auto batch = [&](const std::string& name, std::vector<std::string> options) {
+        std::vector<std::string> args{"run", parameters, "--output", (temporary.path / name).string()};
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome outcome = runQuietly(args);
+        EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+        return std::make_pair(outcome, linesOf(contentsOf(temporary.path / name)));
+    };
+
+    const auto [serial, serialLines] = batch("serial.out", {"--seed", "41", "--runs", "4", "--jobs", "1"});
+    EXPECT_EQ(columnOf(serial.out, 4), (std::vector<std::string>{"41", "42", "43", "44"}));
+    EXPECT_GT(std::set<std::string>(serialLines.begin(), serialLines.end()).size(), 1u) << "the runs differ";
+
+    const auto [parallel, parallelLines] = batch("parallel.out", {"--seed", "41", "--runs", "4", "--jobs", "2"});
+    EXPECT_EQ(parallelLines, serialLines);
+    EXPECT_EQ(firstColumns(parallel.out, 6), firstColumns(serial.out, 6));
+
+    const auto [third, thirdLines] = batch("third.out", {"--seed", "43"});
+    ASSERT_EQ(thirdLines.size(), 1u);
+    EXPECT_EQ(thirdLines[0], serialLines[2]);
+    EXPECT_EQ(columnOf(third.out, 4), std::vector<std::string>{"43"});
+
+    const auto [fromFile, fromFileLines] = batch("file.out", {"--runs", "2"});
+    EXPECT_EQ(columnOf(fromFile.out, 4), (std::vector<std::string>{"3", "4"})) << "the parameter file's seed is 3";
+}
+
+// A parameter file whose runs on the example end only after a million seconds.
+std::string writeEndlessParameters(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "endless.txt";
+    std::ofstream(path) << "<EVO><Genotype><Permutation><Entry key=\"crx.OX\">1</Entry></Permutation></Genotype>"
+                           "<Registry><Entry key=\"tsp.infile\">input/example.txt</Entry>"
+                           "<Entry key=\"term.seconds\">1000000</Entry><Entry key=\"log.level\">1</Entry>"
+                           "</Registry></EVO>";
+    return path.string();
+}
+
+TEST(CommandLine, TimeOptionSetsTheSecondsEachRunSearches)
+{
+    const TemporaryFolder temporary;
+    std::string engineLog;
+    const Outcome outcome = runQuietly({"run", writeEndlessParameters(temporary.path), "--time", "0.25", "--output",
+                                        (temporary.path / "r.out").string()},
+                                       &engineLog);
+    EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+    EXPECT_NE(engineLog.find("Termination: designated time elapsed. (0.25 seconds)"), std::string::npos) << engineLog;
+}
+
+// Ctrl+C sets the interrupt: the run under way ends after its generation, writes its best
+// order so far like a finished run, the table is printed and the status says so.
+TEST(CommandLine, AnInterruptEndsTheRunsUnderWayAndKeepsTheirBestOrders)
+{
+    const TemporaryFolder temporary;
+    const std::string parameters = writeEndlessParameters(temporary.path);
+    const std::filesystem::path result = temporary.path / "r.out";
+    std::atomic<bool> interrupt{true};
+    std::ostringstream out;
+    std::ostringstream err;
+    evo::test::CapturedStream engineOut(std::cout);
+    const int status =
+        runCommandLine({"run", parameters, "--runs", "3", "--jobs", "1", "--output", result.string()}, out, err,
+                       &interrupt);
+
+    EXPECT_EQ(status, ExitInterrupted);
+    EXPECT_EQ(err.str(), "parquo2d-cli: stopped; the runs under way wrote their best orders so far\n");
+    EXPECT_EQ(out.str().rfind(ExampleFacts + RunTableHeader + "1\t", 0), 0u) << out.str();
+    EXPECT_EQ(linesOf(out.str()).size(), 3u) << "one run was under way; the others never started";
+    EXPECT_EQ(linesOf(contentsOf(result)).size(), 1u);
+}
+
+TEST(CommandLine, WritesThePlacementsOfEveryLayoutAsCsv)
+{
+    const TemporaryFolder temporary;
+    const std::string csv = (temporary.path / "layout.csv").string();
+    const Outcome layout = run({"layout", "input/example.txt", Fixtures + "example-orders.out", "--csv", csv});
+    EXPECT_EQ(layout.status, ExitOk) << layout.err;
+    const std::vector<std::string> rows = linesOf(contentsOf(csv));
+    ASSERT_EQ(rows.size(), 1u + 4 * 4);
+    EXPECT_EQ(rows[0], "line,piece,type,x,y,width,height");
+    EXPECT_EQ(rows[1], "1,0,1,0,0,6,1");
+    EXPECT_EQ(rows[5].substr(0, 2), "3,") << "blocks are numbered by their lines";
+
+    const std::string runCsv = (temporary.path / "runs.csv").string();
+    const Outcome runs = runQuietly({"run", writeParameters(temporary.path), "--runs", "2", "--output",
+                                     (temporary.path / "r.out").string(), "--csv", runCsv});
+    EXPECT_EQ(runs.status, ExitOk) << runs.err;
+    const std::vector<std::string> runRows = linesOf(contentsOf(runCsv));
+    ASSERT_EQ(runRows.size(), 1u + 2 * 4);
+    EXPECT_EQ(runRows[0], "run,piece,type,x,y,width,height");
+    EXPECT_EQ(runRows[8].substr(0, 2), "2,");
+
+    const Outcome overwrite = run({"layout", "input/example.txt", "--csv", "input/example.txt"});
+    EXPECT_EQ(overwrite.status, ExitBadInput);
+    EXPECT_EQ(overwrite.err, "parquo2d-cli: the placements file would overwrite the problem file input/example.txt\n");
+}
+
 TEST(CommandLine, SameSeedGivesTheSameRuns)
 {
     const TemporaryFolder temporary;
@@ -296,7 +465,7 @@ TEST(CommandLine, SameSeedGivesTheSameRuns)
     std::string secondLog;
     const Outcome first = runQuietly({"run", parameters, "--output", (temporary.path / "a.out").string()}, &firstLog);
     const Outcome second = runQuietly({"run", parameters, "--output", (temporary.path / "b.out").string()}, &secondLog);
-    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(firstColumns(first.out, 6), firstColumns(second.out, 6)) << "all but the seconds";
     EXPECT_EQ(firstLog, secondLog);
     EXPECT_EQ(contentsOf(temporary.path / "a.out"), contentsOf(temporary.path / "b.out"));
 }
@@ -545,7 +714,7 @@ TEST(CommandLine, EndsABatchWhoseMilestonesCannotBeWrittenWithStatusOne)
 
     EXPECT_EQ(outcome.status, ExitBadInput);
     EXPECT_EQ(outcome.err, "parquo2d-cli: run 1: Error: can't write milestone file (" + milestone + ")! (and 1 more errors)\n");
-    EXPECT_EQ(outcome.out.rfind("run\tfitness\theight\n1\t", 0), 0u);
+    EXPECT_EQ(outcome.out.rfind(ExampleFacts + RunTableHeader + "1\t", 0), 0u);
     const std::string lines = contentsOf(result);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << "the runs' lines are kept";
 }
@@ -569,7 +738,7 @@ TEST(CommandLine, RefusesADamagedMilestoneAndRunsAParameterDump)
     const Outcome dumped = runQuietly({"run", dump.string(), "--output", result.string()});
 
     EXPECT_EQ(dumped.status, ExitOk) << dumped.err;
-    EXPECT_EQ(dumped.out.rfind("run\tfitness\theight\n1\t", 0), 0u);
+    EXPECT_EQ(dumped.out.rfind(ExampleFacts + RunTableHeader + "1\t", 0), 0u);
     EXPECT_EQ(contentsOf(result).size(), 9u) << "an order of the 4 pieces, each with its TAB, and the line end";
 }
 
