@@ -5,14 +5,17 @@
 #include "evo/engine/State.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/CsvLine.h"
+#include "parquo/LayoutCheck.h"
 #include "parquo/ParquoEvalOp.h"
 #include "parquo/Placements.h"
+#include "parquo/ProblemImport.h"
 #include "parquo/ProblemReader.h"
 #include "parquo/ResultFile.h"
 #include "parquo/ResultFileWriter.h"
 #include "parquo/SearchBatch.h"
 #include "parquo/SearchRun.h"
 #include "parquo/SvgWriter.h"
+#include "parquo/WholeFile.h"
 #include "parquo/WorkingFolder.h"
 
 #include <CLI/CLI.hpp>
@@ -41,6 +44,8 @@ const char* const Usage =
     "Usage: parquo2d-cli run [PARAMETER_FILE] [--runs N] [--jobs N] [--seed S] [--time SECONDS]\n"
     "                        [--output RESULT_FILE] [--csv FILE] [--svg DIR]\n"
     "       parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--csv FILE] [--svg DIR]\n"
+    "       parquo2d-cli check PROBLEM_FILE PLACEMENTS_FILE\n"
+    "       parquo2d-cli convert INPUT [--width W] [--output PROBLEM_FILE]\n"
     "       parquo2d-cli pardump FILE\n"
     "       parquo2d-cli -h | --help\n"
     "\n"
@@ -63,6 +68,18 @@ const char* const Usage =
     "           then the header line \"line<TAB>fitness<TAB>height<TAB>gap\" and for each\n"
     "           layout the order's line number, its fitness (percent of the used strip\n"
     "           covered, a whole number), the used height and its gap.\n"
+    "  check    Checks the layouts of PLACEMENTS_FILE (as --csv writes it) against\n"
+    "           PROBLEM_FILE, without the placement code: every piece placed exactly\n"
+    "           once, with its own size and type, inside the strip, no two sharing a\n"
+    "           cell. Prints each fault with the pieces involved, then each layout's\n"
+    "           height, fitness and waste; exit status 1 when there is a fault.\n"
+    "  convert  Writes a problem file from INPUT, which is either CSV with a header\n"
+    "           naming the columns width, height and quantity (or copies), or the\n"
+    "           plain text of the strip-packing benchmark collections (the number of\n"
+    "           pieces, a line with the strip width and perhaps the best known height,\n"
+    "           then \"[id] width height\" a piece). Equal pieces become one type. The\n"
+    "           strip width is --width W, or the one INPUT gives. The problem goes to\n"
+    "           PROBLEM_FILE, or to standard output.\n"
     "  pardump  Writes every parameter the engine knows, with its default and its\n"
     "           description, to FILE: a parameter file to start from.\n"
     "\n"
@@ -75,6 +92,7 @@ const char* const Usage =
     "  --time SECONDS        run: how long each run may search (fractions allowed),\n"
     "                        instead of the parameter file's term.seconds.\n"
     "  --output RESULT_FILE  run: the result file, instead of the problem's default.\n"
+    "  --width W             convert: the strip width, in cells.\n"
     "  --csv FILE            Also writes where every piece lies, for cutting:\n"
     "                        \"run,piece,type,x,y,width,height\" (layout: \"line,...\"), one\n"
     "                        row per piece, x and y of its lower-left cell.\n"
@@ -475,6 +493,73 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     return ExitOk;
 }
 
+int checkCommand(const std::vector<std::string>& words, std::ostream& out)
+{
+    CommandWords command("check", {"PROBLEM_FILE", "PLACEMENTS_FILE"}, 2);
+    command.parse(words);
+    const Problem problem = loadProblem(command.operands()[0]);
+    const std::string& path = command.operands()[1];
+    if (const std::optional<std::string> refusal = evo::inputFileRefusal(path))
+        throw PlacementsFileError(path + ": " + *refusal);
+    std::ifstream in(path);
+    if (!in)
+        throw PlacementsFileError(path + ": cannot open the placements file");
+    std::size_t faults = 0;
+    for (const PlacementBlock& block : readPlacements(in, path)) {
+        const std::string name = block.kind + ' ' + std::to_string(block.number) + ": ";
+        const LayoutCheckResult result = checkLayout(problem, block.placements);
+        for (const std::string& fault : result.faults)
+            out << name << fault << '\n';
+        faults += result.faults.size();
+        const std::int64_t usedCells = std::int64_t{problem.stripWidth} * result.usedHeight;
+        char waste[32];
+        std::snprintf(waste, sizeof waste, "%.2f%%",
+                      usedCells > 0 ? 100.0 * static_cast<double>(result.wasteCells) / static_cast<double>(usedCells)
+                                    : 0.0);
+        out << name << "height " << result.usedHeight << ", fitness " << result.fitness << ", waste "
+            << result.wasteCells << " cells (" << waste << ")\n";
+    }
+    if (faults > 0)
+        throw std::runtime_error(path + ": the placements are not a sound layout of " + command.operands()[0]);
+    return ExitOk;
+}
+
+int convertCommand(const std::vector<std::string>& words, std::ostream& out)
+{
+    CommandWords command("convert", {"INPUT"}, 1);
+    command.addOption("--width", "W", "a number");
+    command.addOption("--output", "PROBLEM_FILE", "a file");
+    command.parse(words);
+    const std::string& input = command.operands()[0];
+    const std::optional<std::string> output = command.option("--output");
+    std::optional<std::int32_t> width;
+    if (const std::optional<std::string> text = command.option("--width"))
+        width = static_cast<std::int32_t>(wholeOption("--width", *text, 1, 2147483647));
+
+    if (const std::optional<std::string> refusal = evo::inputFileRefusal(input))
+        throw ImportError(input + ": " + *refusal);
+    std::ifstream in(input, std::ios::binary);
+    if (!in)
+        throw ImportError(input + ": cannot open the file");
+    const ImportedPieces pieces = importPieces(in, input);
+    if (!width)
+        width = pieces.stripWidth;
+    if (!width)
+        throw ImportError(input + ": the file gives no strip width; name it with --width W");
+    const std::string text = problemFileText(
+        pieces, *width, "Converted from " + std::filesystem::path(input).filename().string());
+    if (!output) {
+        out << text;
+        return ExitOk;
+    }
+    if (const std::optional<std::string> overwrite =
+            evo::overwrittenInput({{"problem file", *output}}, {{"input file", input}}))
+        throw std::runtime_error(*overwrite);
+    if (const std::error_code reason = writeWholeFile(*output, text))
+        throw std::runtime_error(*output + ": cannot write the problem file (" + reason.message() + ")");
+    return ExitOk;
+}
+
 int pardumpCommand(const std::vector<std::string>& words)
 {
     CommandWords command("pardump", {"FILE"}, 1);
@@ -502,6 +587,10 @@ int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return runCommand(words, out, err, interrupt);
         if (args[0] == "layout")
             return layoutCommand(words, out);
+        if (args[0] == "check")
+            return checkCommand(words, out);
+        if (args[0] == "convert")
+            return convertCommand(words, out);
         if (args[0] == "pardump")
             return pardumpCommand(words);
         throw UsageError{"unknown command " + args[0]};

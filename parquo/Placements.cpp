@@ -52,6 +52,7 @@ std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& 
     std::vector<PlacementBlock> blocks;
     // Where each column stands in a row: the number column (or none), then the placement's.
     std::optional<std::size_t> numberAt;
+    std::string kind = "layout";
     std::array<std::size_t, PlacementColumns.size()> at{};
     std::size_t fieldCount = 0;
     bool headerRead = false;
@@ -82,8 +83,10 @@ std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& 
             }
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 const std::string name = lowerCase(fields[f]);
-                if (name == "run" || name == "line")
+                if (name == "run" || name == "line") {
                     numberAt = f;
+                    kind = name;
+                }
             }
             continue;
         }
@@ -102,7 +105,7 @@ std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& 
         constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
         const std::int64_t blockNumber = numberAt ? number(*numberAt, 0, std::numeric_limits<std::int64_t>::max()) : 1;
         if (blocks.empty() || blocks.back().number != blockNumber)
-            blocks.push_back({blockNumber, {}});
+            blocks.push_back({blockNumber, {}, kind});
         Placement placement;
         placement.piece = static_cast<std::int32_t>(number(at[0], 0, Int32Max));
         placement.type = static_cast<std::int32_t>(number(at[1], -Int32Max - 1, Int32Max));

@@ -26,6 +26,9 @@ struct Placement {
 struct PlacementBlock {
     std::int64_t number = 0;
     std::vector<Placement> placements;
+    // What the number counts, the name of its column: "run", "line", or "layout" when a
+    // file had no number column.
+    std::string kind = "layout";
 };
 
 // A placements file that cannot be read. The text names the file and the line.

@@ -1,12 +1,11 @@
 #include "parquo/SvgWriter.h"
 
 #include "parquo/PieceColours.h"
+#include "parquo/WholeFile.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 namespace parquo {
@@ -63,11 +62,6 @@ void appendLine(std::string& svg, const char* className, std::int64_t x1, std::i
     appendAttribute(svg, "y2", y2);
 }
 
-// The reason the last file operation failed; a stream need not leave one in errno.
-std::error_code lastError()
-{
-    return errno != 0 ? std::error_code(errno, std::generic_category()) : std::make_error_code(std::errc::io_error);
-}
 
 // A stroke width or dash length in cells, with the few digits a picture needs.
 std::string length(double cells)
@@ -160,29 +154,8 @@ std::string layoutSvg(const parquo_graphics::GraphicsStructP& layout, const std:
 void writeLayoutSvg(const std::filesystem::path& path, const parquo_graphics::GraphicsStructP& layout,
                     const std::string& title)
 {
-    const auto fail = [&](const std::error_code& reason) {
+    if (const std::error_code reason = writeWholeFile(path, layoutSvg(layout, title)))
         throw SvgWriteError(path.string() + ": cannot write the drawing (" + reason.message() + ")");
-    };
-    const std::string svg = layoutSvg(layout, title);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-
-    errno = 0;
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file)
-        fail(lastError());
-    file.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-    file.close();
-    std::error_code reason;
-    if (!file)
-        reason = lastError();
-    else
-        std::filesystem::rename(temporary, path, reason);
-    if (reason) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        fail(reason);
-    }
 }
 
 }  // namespace parquo

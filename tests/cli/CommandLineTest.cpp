@@ -457,6 +457,93 @@ TEST(CommandLine, WritesThePlacementsOfEveryLayoutAsCsv)
     EXPECT_EQ(overwrite.err, "parquo2d-cli: the placements file would overwrite the problem file input/example.txt\n");
 }
 
+// The placements the runner writes pass the independent check; each kind of corruption is
+// refused, naming the pieces.
+TEST(CommandLine, ChecksPlacementsAndRefusesCorruptedOnesNamingThePieces)
+{
+    const TemporaryFolder temporary;
+    const std::string csv = (temporary.path / "runs.csv").string();
+    const Outcome runs = runQuietly({"run", writeParameters(temporary.path, "input/C1P1.txt"), "--runs", "2",
+                                     "--output", (temporary.path / "r.out").string(), "--csv", csv});
+    ASSERT_EQ(runs.status, ExitOk) << runs.err;
+    const Outcome sound = run({"check", "input/C1P1.txt", csv});
+    EXPECT_EQ(sound.status, ExitOk) << sound.out << sound.err;
+    const std::vector<std::string> heights = columnOf(runs.out, 2);
+    EXPECT_EQ(linesOf(sound.out)[0].rfind("run 1: height " + heights[0] + ", fitness ", 0), 0u) << sound.out;
+
+    const std::string example = (temporary.path / "example.csv").string();
+    const auto check = [&](const std::string& rows) {
+        std::ofstream(example) << "line,piece,type,x,y,width,height\n" << rows;
+        return run({"check", "input/example.txt", example});
+    };
+    const struct {
+        const char* name;
+        std::string rows;
+        std::string fault;
+    } cases[] = {
+        {"overlap", "1,0,1,0,0,6,1\n1,3,3,5,0,4,1\n1,1,2,0,1,5,2\n1,2,2,5,1,5,2\n",
+         "line 1: pieces 0 and 3 overlap in the cell (5, 0)"},
+        {"a missing piece", "1,0,1,0,0,6,1\n1,1,2,0,1,5,2\n1,2,2,5,1,5,2\n", "line 1: piece 3 is missing"},
+        {"a repeated piece", "1,0,1,0,0,6,1\n1,3,3,6,0,4,1\n1,1,2,0,1,5,2\n1,2,2,5,1,5,2\n1,3,3,0,3,4,1\n",
+         "line 1: piece 3 is placed 2 times"},
+        {"a piece outside the strip", "1,0,1,0,0,6,1\n1,3,3,7,0,4,1\n1,1,2,0,1,5,2\n1,2,2,5,1,5,2\n",
+         "line 1: piece 3 lies outside the strip, 10 cells wide: it covers the cells x 7 to 10, y 0 to 0"},
+        {"a wrong size", "1,0,1,0,0,6,1\n1,3,3,6,0,4,1\n1,1,2,0,1,2,5\n1,2,2,5,1,5,2\n",
+         "line 1: piece 1 is 5 x 2 cells, placed as 2 x 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = check(c.rows);
+        EXPECT_EQ(outcome.status, ExitBadInput);
+        EXPECT_EQ(linesOf(outcome.out).front(), c.fault) << outcome.out;
+        EXPECT_EQ(outcome.err, "parquo2d-cli: " + example + ": the placements are not a sound layout of input/example.txt\n");
+    }
+    const Outcome sound3 = check("1,0,1,0,0,6,1\n1,3,3,6,0,4,1\n1,1,2,0,1,5,2\n1,2,2,5,1,5,2\n");
+    EXPECT_EQ(sound3.status, ExitOk);
+    EXPECT_EQ(sound3.out, "line 1: height 3, fitness 100, waste 0 cells (0.00%)\n");
+    const Outcome malformed = check("1,0,1,0,zero,6,1\n");
+    EXPECT_EQ(malformed.status, ExitBadInput);
+    EXPECT_EQ(malformed.err, "parquo2d-cli: " + example
+                                 + ":2: expected a whole number from -2147483648 to 2147483647, found \"zero\"\n");
+}
+
+// Each input format converts to a problem that lays out as the hand-written one.
+TEST(CommandLine, ConvertsPiecesToAProblemFileThatLaysOutAsTheHandWrittenOne)
+{
+    const TemporaryFolder temporary;
+    const std::string plain = (temporary.path / "plain.txt").string();
+    std::ofstream(plain) << "4\n10 3\n1 6 1\n2 5 2\n3 5 2\n4 4 1\n";
+    const std::string widthless = (temporary.path / "widthless.csv").string();
+    std::ofstream(widthless) << "width,height,quantity\n6,1,1\n5,2,2\n4,1,1\n";
+    const struct {
+        std::vector<std::string> args;
+    } cases[] = {
+        {{"convert", "input/example.csv"}},
+        {{"convert", plain}},
+        {{"convert", widthless, "--width", "10"}},
+    };
+    const Outcome expected = run({"layout", "input/example.txt", Fixtures + "example-orders.out"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const std::string problem = (temporary.path / "converted.txt").string();
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--output", problem});
+        const Outcome converted = run(args);
+        ASSERT_EQ(converted.status, ExitOk) << converted.err;
+        const Outcome laidOut = run({"layout", problem, Fixtures + "example-orders.out"});
+        EXPECT_EQ(laidOut.out.substr(laidOut.out.find('\n')), expected.out.substr(expected.out.find('\n')));
+    }
+    const Outcome toScreen = run({"convert", plain});
+    EXPECT_EQ(toScreen.out.substr(0, toScreen.out.find('\n')), "Converted from plain.txt; best known height 3");
+
+    const Outcome noWidth = run({"convert", widthless});
+    EXPECT_EQ(noWidth.status, ExitBadInput);
+    EXPECT_EQ(noWidth.err, "parquo2d-cli: " + widthless + ": the file gives no strip width; name it with --width W\n");
+    const Outcome overwrite = run({"convert", plain, "--output", plain});
+    EXPECT_EQ(overwrite.status, ExitBadInput);
+    EXPECT_EQ(overwrite.err, "parquo2d-cli: the problem file would overwrite the input file " + plain + "\n");
+}
+
 TEST(CommandLine, SameSeedGivesTheSameRuns)
 {
     const TemporaryFolder temporary;
