@@ -3,7 +3,6 @@
 #include "evo/core/Services.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -73,41 +72,6 @@ struct PreparedRun {
     SearchRun search;
 };
 
-// The threads of a batch's jobs, stopped and joined however the batch ends, also when a
-// report's receiver throws.
-class Jobs {
-public:
-    explicit Jobs(StopRequest request) : stop(std::move(request)) {}
-    Jobs(const Jobs&) = delete;
-    Jobs& operator=(const Jobs&) = delete;
-
-    ~Jobs()
-    {
-        if (std::any_of(threads.begin(), threads.end(), [](const std::thread& t) { return t.joinable(); }))
-            join(true);
-    }
-
-    template <class Job>
-    void start(Job&& job, std::unique_ptr<PreparedRun> first)
-    {
-        threads.emplace_back(std::forward<Job>(job), std::move(first));
-    }
-
-    // Waits for every job to end; with `stopping`, asks them to stop first.
-    void join(bool stopping)
-    {
-        if (stopping)
-            *stop = true;
-        for (std::thread& thread : threads)
-            thread.join();
-        threads.clear();
-    }
-
-private:
-    StopRequest stop;
-    std::vector<std::thread> threads;
-};
-
 }  // namespace
 
 void runSearchBatch(const BatchSettings& settings, const std::function<void(const ParquoEvalOp&)>& onStart,
@@ -124,11 +88,32 @@ void runSearchBatch(const BatchSettings& settings, const std::function<void(cons
     onStart(*first->evalOp);
 
     std::mutex guard;
-    std::condition_variable reported;
     std::vector<std::optional<RunReport>> reports(settings.runs);
     std::size_t nextRun = 2;
-    std::size_t working = std::min(std::max<std::size_t>(settings.jobs, 1), settings.runs);
+    std::size_t nextReport = 0;
+    bool refused = false;
+    std::exception_ptr failure;
 
+    // NOTE: the job that finishes the next report in run order hands it over itself, with
+    // every later one that is waiting, before it starts another run: a run's line is out
+    // as soon as it and the runs before it are done, and reports go out one at a time.
+    const auto deliver = [&](RunReport report) {
+        const std::lock_guard<std::mutex> lock(guard);
+        reports[report.run - 1] = std::move(report);
+        while (!refused && nextReport < settings.runs && reports[nextReport]) {
+            const RunReport ready = std::move(*reports[nextReport]);
+            reports[nextReport].reset();
+            ++nextReport;
+            try {
+                refused = !onReport(ready);
+            } catch (...) {
+                failure = std::current_exception();
+                refused = true;
+            }
+            if (refused)
+                *stop = true;
+        }
+    };
     // Each job makes runs until none is left or a stop is asked for; the first job begins
     // with the run prepared above.
     const auto job = [&](std::unique_ptr<PreparedRun> prepared) {
@@ -138,7 +123,7 @@ void runSearchBatch(const BatchSettings& settings, const std::function<void(cons
                 {
                     const std::lock_guard<std::mutex> lock(guard);
                     if (nextRun > settings.runs || *stop)
-                        break;
+                        return;
                     number = nextRun++;
                 }
                 prepared = std::make_unique<PreparedRun>(number, settings, stop);
@@ -146,39 +131,23 @@ void runSearchBatch(const BatchSettings& settings, const std::function<void(cons
             RunReport report;
             try {
                 report = prepared->finish(stop);
-            } catch (const std::exception& failure) {
+            } catch (const std::exception& error) {
                 report.run = prepared->run;
-                report.errors.push_back(failure.what());
+                report.errors.push_back(error.what());
             }
             prepared.reset();
-            const std::lock_guard<std::mutex> lock(guard);
-            reports[report.run - 1] = std::move(report);
-            reported.notify_all();
+            deliver(std::move(report));
         }
-        const std::lock_guard<std::mutex> lock(guard);
-        --working;
-        reported.notify_all();
     };
 
-    Jobs jobs(stop);
-    const std::size_t jobCount = working;
+    std::vector<std::thread> jobs;
+    const std::size_t jobCount = std::min(std::max<std::size_t>(settings.jobs, 1), settings.runs);
     for (std::size_t k = 0; k < jobCount; ++k)
-        jobs.start(job, k == 0 ? std::move(first) : nullptr);
-
-    // Reports go out in run order; a run that never started (after a stop) ends the list.
-    for (std::size_t next = 0; next < settings.runs; ++next) {
-        std::unique_lock<std::mutex> lock(guard);
-        reported.wait(lock, [&] { return reports[next].has_value() || working == 0; });
-        if (!reports[next])
-            break;
-        const RunReport report = std::move(*reports[next]);
-        lock.unlock();
-        if (!onReport(report)) {
-            jobs.join(true);
-            return;
-        }
-    }
-    jobs.join(false);
+        jobs.emplace_back(job, k == 0 ? std::move(first) : nullptr);
+    for (std::thread& thread : jobs)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace parquo

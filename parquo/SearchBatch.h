@@ -58,12 +58,14 @@ struct RunReport {
 //      given and the batch ends;
 //   2. `onStart` is called with run 1's evaluation operator, which holds the problem,
 //      before any run searches; what it throws ends the batch, having searched nothing;
-//   3. the runs search, and `onReport` is called on the calling thread with each report
-//      as soon as it and all runs before it are done. A report answered false stops the
-//      batch: no run starts any more, the runs under way end after their generation and
-//      their reports are not given.
+//   3. the runs search on threads of their own, and `onReport` is called with each report
+//      as soon as it and all runs before it are done, by the thread that made the run,
+//      never by two threads at once. A report answered false, or one whose receiver
+//      throws, stops the batch: no run starts any more, the runs under way end after their
+//      generation and their reports are not given; what was thrown is thrown again here
+//      once every run has ended.
 // A stop request ends the runs under way after their generation (their reports, marked
-// cut, are given) and starts no more.
+// cut, are given) and starts no more. Returns when every run has ended.
 void runSearchBatch(const BatchSettings& settings, const std::function<void(const ParquoEvalOp&)>& onStart,
                     const std::function<bool(const RunReport&)>& onReport);
 
