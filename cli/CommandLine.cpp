@@ -214,14 +214,22 @@ void createDrawingFolder(const std::filesystem::path& folder)
         throw SvgWriteError(folder.string() + ": cannot create the folder for drawings (" + reason.message() + ")");
 }
 
+// `length` with the problem's unit after it, when it has one ("240 mm").
+std::string withUnit(std::int64_t length, const Problem& problem)
+{
+    return std::to_string(length) + (problem.unit.empty() ? std::string() : ' ' + problem.unit);
+}
+
 // Draws `layout` into `folder` as <name>.svg ("line_3.svg", "run_1.svg"), titled
-// "<problem file name>: fitness <fitness>, height <height>". Throws SvgWriteError.
+// "<problem file name>: fitness <fitness>, height <height>", the height with the
+// problem's unit. Throws SvgWriteError.
 void writeDrawing(const std::filesystem::path& folder, const std::string& name,
-                  const parquo_graphics::GraphicsStructP& layout, const std::filesystem::path& problemFile)
+                  const parquo_graphics::GraphicsStructP& layout, const std::filesystem::path& problemFile,
+                  const Problem& problem)
 {
     const std::string title = problemFile.filename().string() + ": fitness "
                               + std::to_string(static_cast<long long>(layout->fitness)) + ", height "
-                              + std::to_string(layout->height);
+                              + withUnit(layout->height, problem);
     writeLayoutSvg(folder / (name + ".svg"), layout, title);
 }
 
@@ -229,8 +237,8 @@ void writeDrawing(const std::filesystem::path& folder, const std::string& name,
 std::string problemFacts(const std::string& problemFile, const Problem& problem)
 {
     return std::filesystem::path(problemFile).filename().string() + ": " + std::to_string(problem.pieces.size())
-           + " pieces, strip width " + std::to_string(problem.stripWidth) + ", total area "
-           + std::to_string(problem.totalArea) + ", lower bound " + std::to_string(heightLowerBound(problem)) + '\n';
+           + " pieces, strip width " + withUnit(problem.stripWidth, problem) + ", total area "
+           + std::to_string(problem.totalArea) + ", lower bound " + withUnit(heightLowerBound(problem), problem) + '\n';
 }
 
 // How far `height` lies above the lower bound `bound`, in percent of the bound with two
@@ -267,10 +275,10 @@ std::ifstream openResultFile(const std::string& path)
 // naming the file when it cannot be opened or written.
 class PlacementsFile {
 public:
-    PlacementsFile(const std::string& filePath, const std::string& numberColumn)
+    PlacementsFile(const std::string& filePath, const std::string& numberColumn, const std::string& unit)
         : path(filePath), file(filePath, std::ios::binary | std::ios::trunc)
     {
-        writePlacementsHeader(file, numberColumn);
+        writePlacementsHeader(file, numberColumn, unit);
         check();
     }
 
@@ -326,14 +334,14 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
             inputs.push_back({"result file", command.operands()[1]});
         if (const std::optional<std::string> overwrite = evo::overwrittenInput({{"placements file", *csvPath}}, inputs))
             throw std::runtime_error(*overwrite);
-        placements.emplace(*csvPath, "line");
+        placements.emplace(*csvPath, "line", problem.unit);
     }
 
     out << problemFacts(problemFile, problem) << "line\tfitness\theight\tgap\n";
     const auto show = [&](const StoredOrder& stored) {
         const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, stored.order);
         if (svgFolder)
-            writeDrawing(*svgFolder, "line_" + std::to_string(stored.line), layout, problemFile);
+            writeDrawing(*svgFolder, "line_" + std::to_string(stored.line), layout, problemFile, problem);
         if (placements)
             placements->write(static_cast<std::int64_t>(stored.line), *layout, stored.order);
         out << tableRow(stored.line, *layout, problem) << '\n';
@@ -449,7 +457,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
             throw std::runtime_error(*overwrite);
         resultFile = std::make_unique<ResultFileWriter>(resultPath);
         if (csvPath)
-            placements.emplace(*csvPath, "run");
+            placements.emplace(*csvPath, "run", first.problem().unit);
         facts = problemFacts(problemFile, first.problem());
     };
     const auto onReport = [&](const RunReport& report) {
@@ -472,7 +480,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         if (placements)
             placements->write(static_cast<std::int64_t>(report.run), *layout, *report.order);
         if (svgFolder)
-            writeDrawing(*svgFolder, "run_" + run, layout, report.problem->problemFile());
+            writeDrawing(*svgFolder, "run_" + run, layout, report.problem->problemFile(), problem);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
         table += tableRow(report.run, *layout, problem) + '\t' + std::to_string(report.seed) + '\t'

@@ -24,6 +24,7 @@ namespace {
 
 const char* const ProblemFileKey = "tsp.infile";
 const char* const FitnessKey = "tsp.fitness";
+const char* const UnitKey = "tsp.unit";
 
 }  // namespace
 
@@ -43,6 +44,9 @@ void ParquoEvalOp::declareParameters(evo::ServicesP state)
                       "how a layout scores: 'percent', the whole percent of the used strip the pieces cover, or "
                       "'fine', the same unrounded with the top row counting only its covered cells (default: "
                       "percent)");
+    registry->declare(UnitKey, std::string(), evo::ParamKind::Text,
+                      "the length a cell stands for, shown beside sizes and heights; replaces the problem file's "
+                      "(default: the problem file's)");
 }
 
 bool ParquoEvalOp::initialize(evo::ServicesP state)
@@ -81,6 +85,8 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
         logger->log(1, std::string("Error: ") + error.what());
         return false;
     }
+    if (registry->isOverridden(UnitKey))
+        loaded.unit = registry->read<std::string>(UnitKey);
     loadedPath = path;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> classOfSize;
     classes.clear();

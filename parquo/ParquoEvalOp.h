@@ -34,6 +34,8 @@ namespace parquo {
 //   tsp.fitness  (percent)  "percent": the whole percent of the used strip the pieces
 //                           cover; "fine": the same unrounded, the top row counting only
 //                           its covered cells, so that progress within one height shows
+//   tsp.unit     (none)     the length a cell stands for, shown beside sizes and heights;
+//                           when set, it replaces the unit the problem file names
 class ParquoEvalOp : public evo::EvaluateOp,
                      public evo::Permutation::OrderEvaluation,
                      public std::enable_shared_from_this<ParquoEvalOp> {
@@ -41,7 +43,7 @@ public:
     // A FitnessMax holding the layout fitness of the individual's first genotype, a permutation.
     evo::FitnessP evaluate(evo::IndividualP individual) override;
 
-    // Declares "tsp.infile" and "tsp.fitness".
+    // Declares "tsp.infile", "tsp.fitness" and "tsp.unit".
     void declareParameters(evo::ServicesP state) override;
 
     // Loads the problem file. As soon as its size line is read, "Permutation.size" becomes

@@ -31,13 +31,28 @@ std::vector<Placement> placementsOf(const parquo_graphics::GraphicsStruct& layou
     return placements;
 }
 
-void writePlacementsHeader(std::ostream& out, const std::string& numberColumn)
+void writePlacementsHeader(std::ostream& out, const std::string& numberColumn, const std::string& unit)
 {
     out << numberColumn;
-    for (const char* column : PlacementColumns)
-        out << ',' << column;
+    for (std::size_t c = 0; c < PlacementColumns.size(); ++c) {
+        out << ',' << PlacementColumns[c];
+        // NOTE: piece and type count things; the other four are lengths.
+        if (!unit.empty() && c >= 2)
+            out << " (" << unit << ')';
+    }
     out << '\n';
 }
+
+namespace {
+
+// A column's name without the unit in parentheses after it, in lower case.
+std::string columnName(const std::string& field)
+{
+    std::string name = field.substr(0, field.find(" ("));
+    return lowerCase(name);
+}
+
+}  // namespace
 
 void writePlacements(std::ostream& out, const PlacementBlock& block)
 {
@@ -74,7 +89,7 @@ std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& 
             for (std::size_t c = 0; c < PlacementColumns.size(); ++c) {
                 std::size_t found = fields.size();
                 for (std::size_t f = 0; f < fields.size(); ++f) {
-                    if (lowerCase(fields[f]) == PlacementColumns[c])
+                    if (columnName(fields[f]) == PlacementColumns[c])
                         found = f;
                 }
                 if (found == fields.size())
@@ -82,7 +97,7 @@ std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& 
                 at[c] = found;
             }
             for (std::size_t f = 0; f < fields.size(); ++f) {
-                const std::string name = lowerCase(fields[f]);
+                const std::string name = columnName(fields[f]);
                 if (name == "run" || name == "line") {
                     numberAt = f;
                     kind = name;

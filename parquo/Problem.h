@@ -3,6 +3,7 @@
 #include "parquo/Polygon.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace parquo {
@@ -15,6 +16,9 @@ struct Problem {
     std::int32_t stripWidth = 0;
     std::vector<parquo_graphics::Polygon> pieces;
     std::int32_t pieceCount = 0;
+    // The length a cell stands for ("mm"), shown beside sizes and heights; empty when the
+    // file names none.
+    std::string unit;
 };
 
 // No layout of `problem` is lower than this: the larger of its total area divided by the

@@ -125,8 +125,16 @@ ImportedPieces importCsv(const std::vector<NumberedLine>& lines, const std::stri
         if (widthAt && heightAt && quantityAt)
             break;
         // A line before the header naming the width gives the strip's: the first number
-        // after the word.
+        // after the word; one beginning "unit:" gives the unit.
         const std::string lowered = lowerCase(lines[headerAt].text);
+        const std::size_t unitAt = lowered.find("unit:");
+        if (unitAt != std::string::npos && lowered.find_first_not_of(" \t") == unitAt) {
+            const std::vector<std::string> unit = wordsOf(lines[headerAt].text.substr(unitAt + 5));
+            if (unit.size() != 1 || unit[0].size() > 16)
+                throw list.error(lines[headerAt].number, "the unit must be one word of 1 to 16 characters");
+            list.pieces.unit = unit[0];
+            continue;
+        }
         const std::size_t word = lowered.find("width");
         if (word != std::string::npos) {
             std::string digits = lowered.substr(word);
@@ -240,6 +248,8 @@ std::string problemFileText(const ImportedPieces& pieces, std::int32_t stripWidt
     text << firstLine;
     if (pieces.bestKnownHeight)
         text << "; best known height " << *pieces.bestKnownHeight;
+    if (!pieces.unit.empty())
+        text << "\nunit: " << pieces.unit;
     text << "\nsize: " << count << "\nstrip width: W: " << stripWidth << "\ntype quantity x y\n";
     for (const ImportedPieces::PieceType& type : pieces.types) {
         text << type.type << ' ' << type.quantity << "\nx 0 " << type.width - 1 << ' ' << type.width - 1 << " 0\ny 0 0 "

@@ -25,6 +25,8 @@ struct ImportedPieces {
     std::optional<std::int32_t> stripWidth;
     // The best known height the source gives, if it gives one.
     std::optional<std::int64_t> bestKnownHeight;
+    // The length a cell stands for, when the source names one.
+    std::string unit;
 };
 
 // A file that cannot be brought in. The text names the file and, where there is one, the
@@ -41,7 +43,8 @@ public:
 //     else "id", that holds a whole number from 1 in every row gives the pieces' type
 //     numbers; otherwise each distinct size gets one, from 1 in the order of first
 //     appearance. Lines before the header are free text, except that one holding the word
-//     "width" followed by a number gives the strip width.
+//     "width" followed by a number gives the strip width, and one beginning "unit:" the
+//     length a cell stands for.
 //   - the plain text of the strip-packing benchmark collections: the number of pieces; a
 //     line with the strip width and, optionally, the best known height; then one line per
 //     piece, "width height" or "id width height", separated by blanks.
@@ -54,7 +57,7 @@ ImportedPieces importPieces(std::istream& in, const std::string& fileName);
 
 // The text of a problem file with the pieces of `pieces` on a strip `stripWidth` cells
 // wide, its first line saying where it came from (`origin`) and the best known height when
-// known. Throws ImportError when the problem would not be valid (a piece wider than the
+// known, then the unit when there is one. Throws ImportError when the problem would not be valid (a piece wider than the
 // strip is valid: no order has a layout then).
 std::string problemFileText(const ImportedPieces& pieces, std::int32_t stripWidth, const std::string& origin);
 

@@ -4,6 +4,7 @@
 #include "parquo/TextNumbers.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <fstream>
 #include <istream>
 #include <iterator>
@@ -285,6 +286,32 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
 
 }  // namespace
 
+// The unit a line "unit: mm" before the size line names, or an empty text. Throws
+// ProblemFileError for a unit that is no short word.
+std::string readUnit(const TextCursor& cursor, std::size_t sizeLine)
+{
+    constexpr std::size_t MaxUnitLength = 16;
+    for (std::size_t line = 0; line < sizeLine; ++line) {
+        const std::string& text = cursor.lineText(line);
+        const std::size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text.compare(start, 5, "unit:") != 0)
+            continue;
+        const std::size_t from = text.find_first_not_of(" \t", start + 5);
+        const std::size_t to = text.find_last_not_of(" \t");
+        const std::string unit = from == std::string::npos ? std::string() : text.substr(from, to - from + 1);
+        const bool printable = std::all_of(unit.begin(), unit.end(), [](char c) {
+            return static_cast<unsigned char>(c) > ' ' && c != 0x7f;
+        });
+        if (unit.empty() || unit.size() > MaxUnitLength || !printable) {
+            std::string shown = unit;
+            std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, '?');
+            cursor.fail(line, "the unit must be one word of 1 to 16 characters, found \"" + shown + "\"");
+        }
+        return unit;
+    }
+    return {};
+}
+
 Problem readProblem(std::istream& in, const std::string& fileName,
                     const PieceCountHandler& onPieceCount)
 {
@@ -297,6 +324,7 @@ Problem readProblem(std::istream& in, const std::string& fileName,
     const std::optional<std::size_t> sizeLine = cursor.findLine("size", 0);
     if (!sizeLine)
         cursor.failWholeFile("no line contains \"size\"");
+    problem.unit = readUnit(cursor, *sizeLine);
     problem.pieceCount = readPieceCount(cursor, *sizeLine);
     if (onPieceCount)
         onPieceCount(problem.pieceCount);

@@ -544,6 +544,20 @@ TEST(CommandLine, ConvertsPiecesToAProblemFileThatLaysOutAsTheHandWrittenOne)
     EXPECT_EQ(overwrite.err, "parquo2d-cli: the problem file would overwrite the input file " + plain + "\n");
 }
 
+TEST(CommandLine, NamesTheProblemsUnitBesideItsLengths)
+{
+    const TemporaryFolder temporary;
+    const std::string csv = (temporary.path / "p.csv").string();
+    const Outcome outcome =
+        run({"layout", Fixtures + "unit-cm.txt", "--csv", csv, "--svg", temporary.path.string()});
+    EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+    EXPECT_EQ(linesOf(outcome.out)[0], "unit-cm.txt: 2 pieces, strip width 4 cm, total area 4, lower bound 1 cm");
+    EXPECT_EQ(linesOf(contentsOf(csv))[0], "line,piece,type,x (cm),y (cm),width (cm),height (cm)");
+    EXPECT_NE(contentsOf(temporary.path / "line_1.svg").find("<title>unit-cm.txt: fitness 100, height 1 cm</title>"),
+              std::string::npos);
+    EXPECT_EQ(run({"check", Fixtures + "unit-cm.txt", csv}).status, ExitOk);
+}
+
 TEST(CommandLine, SameSeedGivesTheSameRuns)
 {
     const TemporaryFolder temporary;

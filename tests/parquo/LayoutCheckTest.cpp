@@ -150,12 +150,27 @@ TEST(Placements, WriteAndReadBackByBlock)
     EXPECT_EQ(blocks[1].placements[0].x, 4);
 }
 
+TEST(Placements, NameTheUnitOfTheLengthsInTheHeaderAndReadItBack)
+{
+    std::ostringstream out;
+    writePlacementsHeader(out, "line", "mm");
+    writePlacements(out, {3, {{0, 1, 4, 0, 6, 1}}});
+    EXPECT_EQ(out.str(), "line,piece,type,x (mm),y (mm),width (mm),height (mm)\n3,0,1,4,0,6,1\n");
+    std::istringstream in(out.str());
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv");
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].kind, "line");
+    EXPECT_EQ(blocks[0].number, 3);
+    EXPECT_EQ(blocks[0].placements[0].width, 6);
+}
+
 TEST(Placements, ReadColumnsInAnyOrderAndCaseWithoutANumberColumn)
 {
     std::istringstream in("Y;X;Height;Width;Type;Piece\r\n\n 1 ; 2 ;3;4;5;6\r\n");
     const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv");
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].number, 1);
+    EXPECT_EQ(blocks[0].kind, "layout");
     ASSERT_EQ(blocks[0].placements.size(), 1u);
     const Placement& p = blocks[0].placements[0];
     EXPECT_EQ((std::vector<std::int32_t>{p.piece, p.type, p.x, p.y, p.width, p.height}),

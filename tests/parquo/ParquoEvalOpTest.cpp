@@ -5,11 +5,13 @@
 #include "parquo/BottomLeftFill.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/PopulationState.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/ScriptedRandomizer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -214,6 +216,22 @@ TEST(ParquoEvalOp, EvaluatesOrdersFromReferencesAndPrefixesAsInFull)
             EXPECT_EQ(evalOp->complete(*prefix, rest, full), full);
             EXPECT_FALSE(evalOp->complete(*prefix, rest, full + 1.0));
         }
+    }
+}
+
+TEST(ParquoEvalOp, TakesTheUnitOfTheParameterFileOverTheProblemFiles)
+{
+    evo::test::TemporaryFolder folder;
+    const std::string file = (folder.path / "unit.txt").string();
+    std::ofstream(file) << "unit: cm\nsize: 1\nstrip width: W: 4\ntype quantity x y\n1 1\nx 0 1 1 0\ny 0 0 0 0\n";
+    for (const char* setting : {"", "mm"}) {
+        SCOPED_TRACE(setting);
+        const auto evalOp = std::make_shared<ParquoEvalOp>();
+        const evo::StateP state = stateFor(evalOp, file);
+        if (*setting)
+            state->registry()->modify("tsp.unit", std::string(setting));
+        ASSERT_TRUE(evalOp->initialize(state));
+        EXPECT_EQ(evalOp->problem().unit, *setting ? setting : "cm");
     }
 }
 

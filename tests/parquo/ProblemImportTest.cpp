@@ -95,6 +95,15 @@ TEST(ProblemImport, KeepsWhatTheSourceSaysOfTheStripAndTheTypes)
     }
 }
 
+TEST(ProblemImport, CarriesTheUnitOfACsvFileIntoTheProblem)
+{
+    std::istringstream in("Shelves\nunit: mm\nwidth,height,quantity\n300,200,2\n");
+    const ImportedPieces pieces = importPieces(in, "in.csv");
+    EXPECT_EQ(pieces.unit, "mm");
+    std::istringstream problem(problemFileText(pieces, 2440, "converted"));
+    EXPECT_EQ(readProblem(problem, "p").unit, "mm");
+}
+
 TEST(ProblemImport, WritesAFirstLineTheReaderPassesOver)
 {
     std::istringstream in("2\n40 15\n3 4\n3 4\n");

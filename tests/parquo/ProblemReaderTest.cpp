@@ -104,6 +104,24 @@ TEST(ProblemReader, ReadsTheSameProblemFromEveryAcceptedLayout)
     }
 }
 
+// A line "unit: mm" before the size line names the length a cell stands for.
+TEST(ProblemReader, TakesTheUnitFromALineBeforeTheSizeLine)
+{
+    const struct {
+        const char* text;
+        const char* unit;
+    } cases[] = {
+        {"Boards\nunit: mm\nsize: 0\nwidth: W: 10\n", "mm"},
+        {"  unit:\tin \nsize: 0\nwidth: W: 10\n", "in"},
+        {"size: 0\nunit: mm\nwidth: W: 10\n", ""},
+        {"size: 0\nwidth: W: 10\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(read(c.text).unit, c.unit);
+    }
+}
+
 TEST(ProblemReader, WithoutAQuantityLineHasNoPieces)
 {
     const Problem problem = read("size: 0\nwidth: W: 4\n");
@@ -205,6 +223,12 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
          "p.txt:4: the total area of the pieces exceeds 2147483647 cells"},
         {"size: 1000000\nwidth: W: 10\nquantity\n3 2000000\nx 0 0 0 0\ny 0 0 0 0\n",
          "p.txt:1: the size line gives 1000000 pieces but the records give 2000000"},
+        {"unit: milli metres\nsize: 2\nwidth: W: 10\n",
+         "p.txt:1: the unit must be one word of 1 to 16 characters, found \"milli metres\""},
+        {"a board\nunit:\nsize: 2\nwidth: W: 10\n", "p.txt:2: the unit must be one word of 1 to 16 characters, found \"\""},
+        {"unit: a-unit-far-too-long\nsize: 2\nwidth: W: 10\n",
+         "p.txt:1: the unit must be one word of 1 to 16 characters, found \"a-unit-far-too-long\""},
+        {"unit: m\x01m\nsize: 2\nwidth: W: 10\n", "p.txt:1: the unit must be one word of 1 to 16 characters, found \"m?m\""},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
