@@ -1,14 +1,21 @@
 #include "bench/PlacementBenchmarks.h"
 
 #include "tests/support/AllocationCount.h"
+#include "cli/CommandLine.h"
 #include "parquo/BottomLeftFill.h"
+#include "parquo/ProblemImport.h"
 #include "parquo/ProblemReader.h"
+#include "parquo/ResultFile.h"
 #include "tests/support/Pieces.h"
 #include "tests/support/PlainBottomLeftFill.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <cstdint>
 #include <memory>
 #include <numeric>
@@ -60,6 +67,57 @@ void plainPlacement(benchmark::State& state, const std::shared_ptr<const Workloa
     reportEvaluations(state, test::allocationCount() - allocationsBefore);
 }
 
+// The runner's layout command on a problem file and a result file of random orders,
+// written to a temporary folder: every order read, laid out and printed, per iteration.
+struct CommandWorkload {
+    std::string problemFile;
+    std::string resultFile;
+    std::size_t orders = 0;
+};
+
+std::shared_ptr<const CommandWorkload> commandWorkloadFor(const Problem& problem, const std::string& name,
+                                                          std::uint32_t seed)
+{
+    constexpr std::size_t Orders = 1500;
+    auto workload = std::make_shared<CommandWorkload>();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "parquo-bench";
+    std::filesystem::create_directories(folder);
+    workload->problemFile = (folder / (name + ".txt")).string();
+    workload->resultFile = (folder / (name + ".out")).string();
+    workload->orders = Orders;
+    ImportedPieces pieces;
+    for (const parquo_graphics::Polygon& piece : problem.pieces)
+        pieces.types.push_back({piece.id, piece.width, piece.height, 1});
+    std::ofstream(workload->problemFile) << problemFileText(pieces, problem.stripWidth, "benchmark " + name);
+    std::ofstream results(workload->resultFile);
+    std::mt19937 random(seed);
+    std::vector<std::int32_t> order(problem.pieces.size());
+    for (std::size_t k = 0; k < Orders; ++k) {
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        results << resultLine(order);
+    }
+    return workload;
+}
+
+// Swallows what is written to it: the command's table.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+};
+
+void layoutCommand(benchmark::State& state, const std::shared_ptr<const CommandWorkload>& workload)
+{
+    NullBuffer nothing;
+    std::ostream out(&nothing);
+    std::ostream err(&nothing);
+    for (auto _ : state) {
+        if (runCommandLine({"layout", workload->problemFile, workload->resultFile}, out, err) != ExitOk)
+            state.SkipWithError("the layout command failed");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(workload->orders));
+}
+
 void fastPlacement(benchmark::State& state, const std::shared_ptr<const Workload>& workload)
 {
     BottomLeftFiller filler;
@@ -93,7 +151,10 @@ std::vector<PlacementSubject> registerPlacementBenchmarks()
         const std::size_t pieces = problem.pieces.size();
         const std::string suffix = std::to_string(pieces) + " pieces/" + name;
         const std::shared_ptr<const Workload> workload = workloadFor(std::move(problem), seed++);
-        subjects.push_back({name, pieces, "plain/" + suffix, "fast/" + suffix});
+        subjects.push_back({name, pieces, "plain/" + suffix, "fast/" + suffix, "layout command/" + suffix});
+        benchmark::RegisterBenchmark(subjects.back().commandName.c_str(), layoutCommand,
+                                     commandWorkloadFor(workload->problem, name, seed))
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(subjects.back().plainName.c_str(), plainPlacement, workload)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(subjects.back().fastName.c_str(), fastPlacement, workload)

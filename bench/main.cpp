@@ -43,6 +43,13 @@ public:
                 std::printf("  %4zu pieces (%s): %.1fx\n", subject.pieces, subject.problem.c_str(),
                             evaluationsPerSecond[subject.fastName] / evaluationsPerSecond[subject.plainName]);
         }
+        std::printf("\nThe layout command (reading, placing, printing) against the plain placement, orders per "
+                    "second:\n");
+        for (const PlacementSubject& subject : subjects) {
+            if (measured(subject.plainName) && measured(subject.commandName))
+                std::printf("  %4zu pieces (%s): %.1fx\n", subject.pieces, subject.problem.c_str(),
+                            evaluationsPerSecond[subject.commandName] / evaluationsPerSecond[subject.plainName]);
+        }
         if (measured(engineRun.name)) {
             std::printf("\nEngine run on %s: %.0f evaluations per second; %.0f%% of its time spent laying out.\n",
                         engineRun.problem.c_str(), evaluationsPerSecond[engineRun.name], 100.0 * placingShare);

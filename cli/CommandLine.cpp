@@ -252,6 +252,20 @@ std::string gapText(std::int64_t height, std::int64_t bound)
     return text;
 }
 
+// Appends the row of a layout table for the placement `outcome` of line `line` of a
+// problem whose lower bound is `bound`: its number, the fitness, the height and the gap,
+// separated by TABs.
+void appendTableRow(std::string& table, std::size_t line, const PlacementOutcome& outcome, const Problem& problem,
+                    std::int32_t bound)
+{
+    char row[96];
+    const int length = std::snprintf(
+        row, sizeof row, "%zu\t%lld\t%u\t%s\n", line,
+        static_cast<long long>(layoutFitness(problem, outcome, FitnessMeasure::Percent)), outcome.usedHeight,
+        gapText(outcome.usedHeight, bound).c_str());
+    table.append(row, static_cast<std::size_t>(std::max(length, 0)));
+}
+
 // The first fields of a table row: a number, the layout's fitness, its height and its gap.
 std::string tableRow(std::size_t number, const parquo_graphics::GraphicsStruct& layout, const Problem& problem)
 {
@@ -312,18 +326,21 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
     const std::string& problemFile = command.operands()[0];
     const Problem problem = loadProblem(problemFile);
 
-    // Each line is laid out, printed and drawn in turn, so that a file of any length takes
-    // the memory of one layout; it is read through once before, so that a file with a bad
-    // line prints and draws nothing.
+    // Each line is laid out in turn, so that a file of any length takes the memory of one
+    // layout and the table's rows; the table is printed once every line was read, so that a
+    // file with a bad line prints nothing. Drawings and placements are written line by line,
+    // so the file is then read through once before, so that a bad line writes none.
     std::optional<std::ifstream> resultFile;
     if (command.operands().size() == 2) {
         const std::string& path = command.operands()[1];
         resultFile = openResultFile(path);
-        ResultFileReader check(*resultFile, path, problem.pieces.size());
-        while (check.next()) {
+        if (svgFolder || csvPath) {
+            ResultFileReader check(*resultFile, path, problem.pieces.size());
+            while (check.next()) {
+            }
+            resultFile->clear();
+            resultFile->seekg(0);
         }
-        resultFile->clear();
-        resultFile->seekg(0);
     }
     if (svgFolder)
         createDrawingFolder(*svgFolder);
@@ -337,14 +354,21 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
         placements.emplace(*csvPath, "line", problem.unit);
     }
 
-    out << problemFacts(problemFile, problem) << "line\tfitness\theight\tgap\n";
+    // NOTE: the table needs only the height and the fitness, which one filler gives in the
+    // working memory it keeps; the layout's pieces are made only for a drawing or the
+    // placements.
+    BottomLeftFiller filler;
+    const std::int32_t bound = heightLowerBound(problem);
+    std::string table = problemFacts(problemFile, problem) + "line\tfitness\theight\tgap\n";
     const auto show = [&](const StoredOrder& stored) {
-        const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, stored.order);
-        if (svgFolder)
-            writeDrawing(*svgFolder, "line_" + std::to_string(stored.line), layout, problemFile, problem);
-        if (placements)
-            placements->write(static_cast<std::int64_t>(stored.line), *layout, stored.order);
-        out << tableRow(stored.line, *layout, problem) << '\n';
+        if (svgFolder || placements) {
+            const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, stored.order);
+            if (svgFolder)
+                writeDrawing(*svgFolder, "line_" + std::to_string(stored.line), layout, problemFile, problem);
+            if (placements)
+                placements->write(static_cast<std::int64_t>(stored.line), *layout, stored.order);
+        }
+        appendTableRow(table, stored.line, filler.place(problem, stored.order), problem, bound);
     };
     if (resultFile) {
         ResultFileReader reader(*resultFile, command.operands()[1], problem.pieces.size());
@@ -355,6 +379,7 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
         std::iota(identity.order.begin(), identity.order.end(), 0);
         show(identity);
     }
+    out << table;
     return ExitOk;
 }
 

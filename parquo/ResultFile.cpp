@@ -14,29 +14,45 @@ ResultFileReader::ResultFileReader(std::istream& input, std::string name, std::s
 
 std::optional<StoredOrder> ResultFileReader::next()
 {
+    // NOTE: the same characters as isBlank, tested here in line: this loop reads every
+    // character of a file that may hold millions of numbers.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
     while (std::getline(in, text)) {
         ++lineNumber;
         StoredOrder stored{lineNumber, {}};
-        named.assign(pieceCount, false);
-        std::size_t pos = 0;
+        stored.order.reserve(pieceCount);
+        named.assign(pieceCount, 0);
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        const char* at = begin;
         for (;;) {
-            while (pos < text.size() && isBlank(text[pos]))
-                ++pos;
-            if (pos == text.size())
+            while (at != end && blank(*at))
+                ++at;
+            if (at == end)
                 break;
-            const std::size_t start = pos;
-            const IntegerRead read = readWholeInteger(text, pos);
-            if (read.status != IntegerRead::Status::Read)
-                fail("expected a piece number, found " + quotedWordAt(text, start));
-            if (read.value < 0 || static_cast<std::size_t>(read.value) >= pieceCount)
-                fail("piece " + std::to_string(read.value) + " does not exist; the problem has "
-                     + std::to_string(pieceCount) + " pieces");
-            const auto piece = static_cast<std::size_t>(read.value);
+            const char* const start = at;
+            // NOTE: most words are plain piece numbers, read here digit by digit; anything
+            // else (a sign, a letter, a number beyond the pieces) takes the general reader,
+            // which words the message.
+            std::size_t piece = 0;
+            while (at != end && *at >= '0' && *at <= '9' && piece <= pieceCount)
+                piece = piece * 10 + static_cast<std::size_t>(*at++ - '0');
+            if (at == start || piece >= pieceCount || (at != end && !blank(*at))) {
+                std::size_t pos = static_cast<std::size_t>(start - begin);
+                const IntegerRead read = readWholeInteger(text, pos);
+                if (read.status != IntegerRead::Status::Read)
+                    fail("expected a piece number, found " + quotedWordAt(text, static_cast<std::size_t>(start - begin)));
+                if (read.value < 0 || static_cast<std::size_t>(read.value) >= pieceCount)
+                    fail("piece " + std::to_string(read.value) + " does not exist; the problem has "
+                         + std::to_string(pieceCount) + " pieces");
+                piece = static_cast<std::size_t>(read.value);
+                at = begin + pos;
+            }
             if (named[piece])
                 fail("piece " + std::to_string(piece) + " appears twice; an order names each of the "
                      + std::to_string(pieceCount) + " pieces once");
-            named[piece] = true;
-            stored.order.push_back(read.value);
+            named[piece] = 1;
+            stored.order.push_back(static_cast<std::int32_t>(piece));
         }
         if (stored.order.empty())
             continue;

@@ -46,7 +46,7 @@ private:
     std::size_t pieceCount;
     std::size_t lineNumber = 0;
     std::string text;
-    std::vector<bool> named;
+    std::vector<char> named;
 };
 
 // One line of a result file: each piece number of `order` followed by a TAB, then a line
