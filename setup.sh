@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build qtbase5-dev libpugixml-dev libgtest-dev libbenchmark-dev
-          libcli11-dev clang libclang-rt-dev)
+          libcli11-dev clang libclang-rt-dev libopenmpi-dev openmpi-bin)
 
 missing=()
 for package in "${packages[@]}"; do

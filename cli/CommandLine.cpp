@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "evo/core/Communicator.h"
 #include "evo/core/InputFile.h"
 #include "evo/engine/OutputFiles.h"
 #include "evo/engine/State.h"
@@ -109,6 +110,10 @@ const char* const Usage =
 struct UsageError {
     std::string problem;
 };
+
+// A batch that stops because another island could not go on: that island and island 0 say
+// why, this one stops without a word.
+struct SilentStop {};
 
 // The words after a command's name: its operands, named in messages by `operandNames` of
 // which the first `required` must be given, and its options that take a value. Room is
@@ -438,6 +443,11 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     const std::optional<std::string> csvPath = command.option("--csv");
     const std::optional<std::string> svgFolder = command.option("--svg");
 
+    // NOTE: on several islands each run is one search by all of them, so the runs are made
+    // one after another, and island 0 alone writes the results.
+    const evo::CommunicatorP islands = evo::Communicator::forThisProcess();
+    const bool writes = islands->rank() == 0;
+
     BatchSettings settings;
     settings.run.programName = "parquo2d-cli";
     settings.run.parameterFile = command.operands().empty() ? DefaultParameterFile : command.operands()[0];
@@ -448,11 +458,13 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     settings.jobs = cores;
     if (const std::optional<std::string> jobs = command.option("--jobs"))
         settings.jobs = wholeOption("--jobs", *jobs, 1, 1024);
+    if (islands->size() > 1)
+        settings.jobs = 1;
     if (const std::optional<std::string> seed = command.option("--seed"))
         settings.run.overrides.emplace_back("randomizer.seed", std::to_string(wholeOption("--seed", *seed, 1, 4294967295u)));
     if (const std::optional<std::string> time = command.option("--time"))
         settings.run.overrides.emplace_back("term.seconds", secondsOption(*time));
-    if (svgFolder)
+    if (svgFolder && writes)
         createDrawingFolder(*svgFolder);
     // NOTE: every run starts from the parameter file as it was when the batch began: a run
     // resumed from a milestone writes its milestone over the file, and the next run must
@@ -471,6 +483,8 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         throw std::runtime_error(why);
     };
     const auto onStart = [&](const ParquoEvalOp& first) {
+        if (!writes)
+            return;
         const std::string& problemFile = first.problemFile();
         const std::filesystem::path resultPath =
             output ? std::filesystem::path(*output) : defaultResultPath(problemFile);
@@ -487,10 +501,16 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     };
     const auto onReport = [&](const RunReport& report) {
         const std::string run = std::to_string(report.run);
+        if (!writes && (!report.started || !report.order) && report.errors.empty())
+            throw SilentStop{};
         if (!report.started)
             stop("run " + run + " could not start, so the runs stop here: " + firstError(report.errors));
         if (!report.order)
             stop("run " + run + " could not be carried out, so the runs stop here: " + firstError(report.errors));
+        for (const std::string& error : report.errors)
+            failures.push_back("run " + run + ": " + error);
+        if (!writes)
+            return true;
         try {
             if (resultFile->append(resultLine(*report.order)) == ResultFileWriter::Placement::Remade)
                 err << "parquo2d-cli: " << resultFile->path().string() << ": the result file was removed during the batch; its "
@@ -498,8 +518,6 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         } catch (const ResultWriteError& failure) {
             stop(failure.what());
         }
-        for (const std::string& error : report.errors)
-            failures.push_back("run " + run + ": " + error);
         const Problem& problem = report.problem->problem();
         const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, *report.order);
         if (placements)
@@ -515,7 +533,8 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     runSearchBatch(settings, onStart, onReport);
     out << facts << table;
     if (interrupt && *interrupt) {
-        err << "parquo2d-cli: stopped; the runs under way wrote their best orders so far\n";
+        if (writes)
+            err << "parquo2d-cli: stopped; the runs under way wrote their best orders so far\n";
         return ExitInterrupted;
     }
     if (!failures.empty()) {
@@ -628,8 +647,12 @@ int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return pardumpCommand(words);
         throw UsageError{"unknown command " + args[0]};
     } catch (const UsageError& error) {
-        err << "parquo2d-cli: " << error.problem << '\n' << Usage;
+        // NOTE: every island was given the same words; island 0 says what is wrong with them.
+        if (evo::Communicator::forThisProcess()->rank() == 0)
+            err << "parquo2d-cli: " << error.problem << '\n' << Usage;
         return ExitUsage;
+    } catch (const SilentStop&) {
+        return ExitBadInput;
     } catch (const std::exception& failure) {
         err << "parquo2d-cli: " << failure.what() << '\n';
         return ExitBadInput;

@@ -1,8 +1,12 @@
 #include "cli/CommandLine.h"
 
+#include "evo/core/Communicator.h"
+
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <ostream>
+#include <streambuf>
 
 namespace {
 
@@ -13,6 +17,12 @@ extern "C" void interrupt(int)
 {
     interrupted = true;
 }
+
+// Swallows what is written to it: the results, which island 0 alone writes.
+class Discard : public std::streambuf {
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+};
 
 }  // namespace
 
@@ -25,6 +35,26 @@ int main(int argc, char* argv[])
     static_assert(std::atomic<bool>::is_always_lock_free);
     std::signal(SIGINT, interrupt);
     std::signal(SIGTERM, interrupt);
-    return parquo::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                                  &interrupted);
+
+    // Started by an MPI launcher as one of several processes, the runner is one island of
+    // each search.
+    const evo::CommunicatorP islands = evo::Communicator::forThisProcess();
+    if (!islands->initialize())
+        return parquo::ExitBadInput;
+    if (evo::Communicator::launchedProcesses() > islands->size()) {
+        std::cerr << "parquo2d-cli: started as one of " << evo::Communicator::launchedProcesses()
+                  << " MPI processes, but built without MPI; run it alone, or build it where Open MPI "
+                     "(libopenmpi-dev) is installed\n";
+        return parquo::ExitBadInput;
+    }
+    Discard nothing;
+    std::ostream discarded(&nothing);
+    std::ostream& out = islands->rank() == 0 ? std::cout : discarded;
+    const int status = parquo::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), out, std::cerr,
+                                              &interrupted);
+    // NOTE: MPI ends only where every island got this far; an island that fails alone ends
+    // without it, and the launcher then ends the others instead of leaving them waiting.
+    if (status == parquo::ExitOk || status == parquo::ExitInterrupted)
+        islands->finalize();
+    return status;
 }

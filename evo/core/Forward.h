@@ -7,6 +7,7 @@
 namespace evo {
 
 class Algorithm;
+class Communicator;
 class CrossoverOp;
 class Deme;
 class EvaluateOp;
@@ -27,6 +28,7 @@ class StatCalc;
 struct EvolutionContext;
 
 using AlgorithmP = std::shared_ptr<Algorithm>;
+using CommunicatorP = std::shared_ptr<Communicator>;
 using CrossoverOpP = std::shared_ptr<CrossoverOp>;
 using DemeP = std::shared_ptr<Deme>;
 using EvaluateOpP = std::shared_ptr<EvaluateOp>;

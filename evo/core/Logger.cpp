@@ -32,9 +32,11 @@ bool Logger::initialize(ServicesP state)
     const RegistryP registry = state->registry();
     maxLevel = registry->read<std::uint32_t>("log.level");
     frequency = std::max(registry->read<std::uint32_t>("log.frequency"), std::uint32_t{1});
-    const std::string fileName = registry->read<std::string>("log.filename");
+    std::string fileName = registry->read<std::string>("log.filename");
     // An empty name, as a parameter dump gives it, asks for no file.
     if (registry->isOverridden("log.filename") && !fileName.empty()) {
+        if (island > 0)
+            fileName += std::to_string(island);
         file.open(fileName, std::ios::out | std::ios::trunc);
         if (!file.is_open())
             throw InitError("Error: can't open logfile (" + fileName + ")");
@@ -42,6 +44,11 @@ bool Logger::initialize(ServicesP state)
     }
     linkedState = state;
     return true;
+}
+
+void Logger::setIsland(std::uint32_t rank)
+{
+    island = rank;
 }
 
 bool Logger::accepts(std::int32_t level) const
@@ -56,23 +63,24 @@ std::uint32_t Logger::threshold() const
 
 void Logger::log(std::int32_t level, std::string text)
 {
-    if (level == 1) {
-        if (text.compare(0, 5, "Error") == 0)
-            reported.push_back({Notice::Kind::Error, text});
-        else if (text.compare(0, 7, "Warning") == 0)
-            reported.push_back({Notice::Kind::Warning, text});
-    }
+    const bool error = level == 1 && text.compare(0, 5, "Error") == 0;
+    if (error)
+        reported.push_back({Notice::Kind::Error, text});
+    else if (level == 1 && text.compare(0, 7, "Warning") == 0)
+        reported.push_back({Notice::Kind::Warning, text});
     if (!accepts(level))
         return;
     const std::int32_t kept = std::clamp(level, 0, 5);
-    if (kept == 1 || currentGeneration() % frequency == 0)
+    const bool echoed = kept == 1 || currentGeneration() % frequency == 0;
+    if (echoed && (island == 0 || error))
         writeLine(std::cout, text);
     pending.push_back({kept, std::move(text)});
 }
 
 void Logger::report(std::ostream& stream, const std::string& text, Notice::Kind kind)
 {
-    writeLine(stream, text);
+    if (island == 0 || kind == Notice::Kind::Error)
+        writeLine(stream, text);
     if (!text.empty())
         reported.push_back({kind, text});
 }

@@ -27,6 +27,10 @@ void writeLine(std::ostream& stream, const std::string& text);
 // reported wherever they went, so that an embedding program can show them: every level-1
 // message that begins with "Error" or "Warning", and every text given to report.
 //
+// The logger of an island other than island 0 (setIsland) echoes and reports only errors,
+// and writes its log file under the configured name with the island's number appended
+// ("run.log" becomes "run.log2" on island 2), so that island 0 speaks for the search.
+//
 // Parameters:
 //   log.level      (3)     the threshold: 1 minimal to 5 verbose
 //   log.filename   (none)  the log file; written only when the parameter file sets it to a name
@@ -54,6 +58,11 @@ public:
     // and the log file started afresh. Throws InitError when the file cannot be opened.
     bool initialize(ServicesP state);
 
+    // Makes this the logger of island `rank` (0 by default): from the next initialize on,
+    // the log file of an island other than 0 bears its number, and from now on such an
+    // island echoes and reports only errors.
+    void setIsland(std::uint32_t rank);
+
     // Whether a message of `level` would be accepted; ask before composing a costly text.
     bool accepts(std::int32_t level) const;
 
@@ -65,7 +74,8 @@ public:
     void log(std::int32_t level, std::string text);
 
     // Writes `text`, a message the engine gives outside the log, with a line end to
-    // `stream`, and keeps it among the notices as `kind` unless it is empty.
+    // `stream` (on an island other than 0 only an error), and keeps it among the notices as
+    // `kind` unless it is empty.
     void report(std::ostream& stream, const std::string& text, Notice::Kind kind);
 
     // Writes the kept messages to the log file, when one is in use and `force` is set or
@@ -88,6 +98,7 @@ private:
     std::vector<Notice> reported;
     std::uint32_t maxLevel = 3;
     std::uint32_t frequency = 1;
+    std::uint32_t island = 0;
     bool fileInUse = false;
     std::ofstream file;
     // NOTE: weak, because the state owns its logger; a strong link would keep a released

@@ -26,6 +26,9 @@ public:
     virtual EvolutionContextP context() const = 0;
     virtual PopulationP population() const = 0;
 
+    // The islands this run belongs to: rank 0 of 1 in a single process.
+    virtual CommunicatorP communicator() const = 0;
+
     // The population's hall of fame.
     virtual HallOfFameP hallOfFame() const = 0;
 

@@ -1,5 +1,6 @@
 #include "evo/core/SimpleRandomizer.h"
 
+#include "evo/core/Communicator.h"
 #include "evo/core/Services.h"
 
 namespace evo {
@@ -53,7 +54,10 @@ bool SimpleRandomizer::initialize(ServicesP state)
     const RegistryP registry = state->registry();
     const std::uint32_t configured =
         registry->isOverridden("randomizer.seed") ? registry->read<std::uint32_t>("randomizer.seed") : 0;
-    reseed(configured != 0 ? advanced(configured, state->runNumber() - 1) : freshSeed());
+    Communicator& islands = *state->communicator();
+    const std::uint32_t runSeed =
+        configured != 0 ? advanced(configured, state->runNumber() - 1) : islands.sharedFreshSeed();
+    reseed(advanced(runSeed, islands.rank()));
     Logger& logger = *state->logger();
     if (logger.accepts(1))
         logger.log(1, "Random seed: " + std::to_string(currentSeed));

@@ -14,6 +14,7 @@ namespace evo {
 // Parameter:
 //   randomizer.seed  (0)  seed of run 1; run k of a batch uses seed + k - 1. 0 draws a
 //                         fresh seed for every run. The seed a run used is logged at level 1.
+//                         Island r of a search over several islands uses the run's seed + r.
 class SimpleRandomizer : public Randomizer {
 public:
     // Seeds the generator with `seed`, or with a fresh seed when it is 0.
@@ -32,8 +33,9 @@ public:
     void declareParameters(ServicesP state) override;
 
     // Seeds the generator for the state's run: "randomizer.seed" plus the run number
-    // less 1 when the parameter file set a seed other than 0, otherwise a fresh seed.
-    // Logs "Random seed: " and the seed at level 1.
+    // less 1 when the parameter file set a seed other than 0, otherwise a fresh seed (the
+    // one the islands agreed on); plus the island's rank. Logs "Random seed: " and the seed
+    // at level 1.
     bool initialize(ServicesP state) override;
 
     std::uint32_t seed() const override { return currentSeed; }

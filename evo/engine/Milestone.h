@@ -47,6 +47,10 @@ public:
     // Whether milestones are saved during and at the end of every run.
     bool saving() const { return saves; }
 
+    // Saves no milestone, whatever the parameters say: islands other than island 0 leave
+    // the milestones to it.
+    void stopSaving() { saves = false; }
+
     // Whether the parameter file is a milestone whose run is to go on.
     bool resuming() const { return loads; }
 

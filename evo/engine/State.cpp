@@ -23,8 +23,10 @@
 #include "evo/population/HallOfFame.h"
 #include "evo/population/Individual.h"
 #include "evo/population/Migration.h"
+#include "evo/population/PackedIndividuals.h"
 #include "evo/population/Population.h"
 #include "evo/population/Restart.h"
+#include "evo/population/StatCalc.h"
 #include "evo/variation/Crossover.h"
 #include "evo/variation/Mutation.h"
 
@@ -33,12 +35,14 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <utility>
 
 namespace evo {
 
 State::State()
     : randomSource(std::make_shared<SimpleRandomizer>(0)),
+      islands(Communicator::forThisProcess()),
       parameters(std::make_shared<Registry>()),
       engineLogger(std::make_shared<Logger>()),
       enginePopulation(std::make_shared<Population>()),
@@ -81,6 +85,12 @@ bool startsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Swallows what is written to it: the engine's own lines on islands other than island 0.
+class Discard : public std::streambuf {
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+};
+
 }  // namespace
 
 bool State::initialize(int argumentCount, char** arguments)
@@ -92,7 +102,15 @@ bool State::initialize(int argumentCount, char** arguments)
     initialized = false;
     commandLine.assign(arguments, arguments + argumentCount);
 
-    writeLine(std::cout, std::string("-- EVO, version ") + Version + " --");
+    // NOTE: the islands start before anything is said: only island 0 writes to standard
+    // output, and the log files of the others bear their numbers.
+    if (!islands->initialize())
+        return false;
+    engineLogger->setIsland(islands->rank());
+    writeLine(console(), std::string("-- EVO, version ") + Version + " --");
+    if (islands->size() > 1)
+        writeLine(console(), "Running " + std::to_string(islands->size()) + " islands over MPI.");
+    bool ready = true;
     try {
         if (!evaluateOp)
             throw InitError("Error: no EvaluateOp defined!");
@@ -108,7 +126,7 @@ bool State::initialize(int argumentCount, char** arguments)
             readParameterFile(path);
         } else {
             engineLogger->report(std::cout, "Warning: no configuration file given.", Logger::Notice::Kind::Warning);
-            std::cout << "Example usage: <EVO_executable> <parameter_file>" << std::endl;
+            console() << "Example usage: <EVO_executable> <parameter_file>" << std::endl;
         }
         applyOverrides();
         if (!activeAlgorithm)
@@ -116,31 +134,54 @@ bool State::initialize(int argumentCount, char** arguments)
         if (activeGenotypes.empty())
             throw InitError("Error: no Genotype defined!");
         readOwnParameters();
+        if (batch.active() && islands->size() > 1)
+            throw InitError("Error: 'batch.repeats' asks for a batch of runs in one state, which cannot run as "
+                            "islands; make the runs one after another");
     } catch (const InitError& failure) {
         engineLogger->report(std::cerr, failure.what(), Logger::Notice::Kind::Error);
-        return false;
+        ready = false;
     } catch (...) {
         engineLogger->report(std::cerr, "Unknown error in initialization!", Logger::Notice::Kind::Error);
-        return false;
+        ready = false;
     }
+    if (!meetIslands(ready))
+        return false;
 
     initialized = true;
     // NOTE: a batch initialises the components before each of its runs.
     if (batch.active())
         return true;
-    if (!initializeComponents())
-        return false;
-    if (milestone.resuming()) {
+    ready = initializeComponents();
+    if (ready && milestone.resuming()) {
         try {
             loadMilestone();
         } catch (const InitError& failure) {
             engineLogger->report(std::cerr, failure.what(), Logger::Notice::Kind::Error);
-            initialized = false;
-            return false;
+            ready = false;
         }
+    }
+    if (!meetIslands(ready)) {
+        initialized = false;
+        return false;
     }
     logText(4, "Initialization complete.");
     return true;
+}
+
+// Meets the other islands at the end of a phase of the start-up: true when every island is
+// ready to go on. When one is not, island 0, if ready itself, names it; the island that is
+// not has said why.
+bool State::meetIslands(bool ready)
+{
+    const std::optional<std::uint32_t> unready = islands->firstUnready(ready);
+    if (!unready)
+        return true;
+    if (ready && islands->rank() == 0)
+        engineLogger->report(std::cerr,
+                             "Error: island " + std::to_string(*unready) + " of " + std::to_string(islands->size())
+                                 + " could not start",
+                             Logger::Notice::Kind::Error);
+    return false;
 }
 
 // Answers whether the command line asked for something other than a run.
@@ -156,7 +197,7 @@ bool State::handleCommandLine()
     }
     if (first == "-pardump") {
         if (count > 2) {
-            std::cout << "Exporting complete parameter list to '" << commandLine[2] << "'...\n";
+            console() << "Exporting complete parameter list to '" << commandLine[2] << "'...\n";
             dumpParameters(commandLine[2], true);
         } else {
             std::cerr << "No output file given for parameter dump! (usage: <executable> -pardump <filename>)"
@@ -165,7 +206,7 @@ bool State::handleCommandLine()
         return true;
     }
     if (startsWith(first, "-h") || startsWith(first, "--h")) {
-        std::cout << "Current command line arguments:\n"
+        console() << "Current command line arguments:\n"
                   << "\t<parameter_file>   run EVO with given parameter file\n"
                   << "\t-pardump <file>    dump all parameters in a given file\n"
                   << "\t-h, -help          display this help\n";
@@ -203,6 +244,8 @@ void State::readOwnParameters()
 {
     logText(4, "Rading parameters from the Registry");
     milestone.readParameters(*parameters, parameterDocument.document_element());
+    if (islands->rank() > 0)
+        milestone.stopSaving();
     batch.readParameters(*parameters);
 }
 
@@ -219,7 +262,7 @@ bool State::readParameterFile(const std::string& path)
             throw InitError("Error opening file " + path);
         content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    writeLine(std::cout, "Parsing configuration file: " + path);
+    writeLine(console(), "Parsing configuration file: " + path);
     // NOTE: every line is preceded by a line feed, so the parser's line numbers are one
     // higher than the file's.
     std::string text;
@@ -425,6 +468,8 @@ bool State::run()
         restart->apply(self);
     }
 
+    if (islands->size() > 1)
+        gatherIslands();
     if (engineLogger->accepts(1)) {
         pugi::xml_document document;
         const pugi::xml_node element = document.append_child(pugi::node_element);
@@ -473,6 +518,31 @@ void State::applyGenerationOperators()
     logText(4, "Checking termination conditions...");
     for (const OperatorP& op : activeTerminationOperators)
         op->apply(self);
+    evolutionContext->terminate = islands->anyStops(evolutionContext->terminate);
+}
+
+// Island 0's hall of fame takes every island's best, in island order, so that of equally
+// good ones the lowest island's stays, and its statistics count every island's evaluations.
+void State::gatherIslands()
+{
+    const StateP self = sharedSelf();
+    const StatCalcP statistics = enginePopulation->statistics();
+    const std::vector<std::string> bests = islands->gatherAtFirst(packIndividuals({hallOfFame()->best().front()}));
+    const std::uint64_t evaluations = islands->total(statistics->evaluations());
+    if (islands->rank() != 0)
+        return;
+    for (std::size_t island = 1; island < bests.size(); ++island)
+        hallOfFame()->offer(unpackIndividuals(bests[island], self));
+    statistics->countEvaluations(evaluations - statistics->evaluations());
+}
+
+std::ostream& State::console() const
+{
+    if (islands->rank() == 0)
+        return std::cout;
+    static Discard nothing;
+    static std::ostream discarded(&nothing);
+    return discarded;
 }
 
 // Takes the time since the start and logs it with the generation.
@@ -505,6 +575,16 @@ LoggerP State::logger() const
 RandomizerP State::randomizer() const
 {
     return randomSource;
+}
+
+CommunicatorP State::communicator() const
+{
+    return islands;
+}
+
+void State::setCommunicator(CommunicatorP communicator)
+{
+    islands = std::move(communicator);
 }
 
 EvolutionContextP State::context() const

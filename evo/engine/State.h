@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/core/Communicator.h"
 #include "evo/core/EvaluateOp.h"
 #include "evo/core/EvolutionContext.h"
 #include "evo/core/Logger.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,13 @@ using StateP = std::shared_ptr<State>;
 // weakly, so releasing the last outside owner destroys it; components it owns must not
 // keep a strong reference either, or they keep it alive. Its start-up and run loop are
 // here; milestones, batch runs and the parameter dump are classes of their own it calls.
+//
+// A state may be one island of a search that runs as several processes, its communicator
+// (Communicator) telling how many and which; then only island 0 writes to standard output
+// (the others their errors only), the islands start together or not at all, stop together
+// after the generation in which any of them asks to stop, exchange emigrants around their
+// ring (Migration), and at the end island 0's hall of fame holds the best of all islands
+// and its statistics count the evaluations of all.
 class State : public Services, public std::enable_shared_from_this<State> {
 public:
     // The engine's version, shown at every initialisation and written into dumps.
@@ -55,8 +64,9 @@ public:
 
     // Prepares a run from a command line: `arguments[1]` is the parameter file, or one of
     // "-pardump FILE", "-gui", "-h" (then the state only does what they ask and is not
-    // run). Declares every parameter, reads the parameter file and initialises every
-    // component. A failure is written to standard error; false when the state cannot run.
+    // run). Starts the communicator, declares every parameter, reads the parameter file and
+    // initialises every component. A failure is written to standard error; false when the
+    // state cannot run, and on every island when one island cannot (island 0 then names it).
     bool initialize(int argumentCount, char** arguments);
 
     // Runs the initialised search until a termination operator stops it and logs the best
@@ -107,6 +117,11 @@ public:
     RegistryP registry() const override;
     LoggerP logger() const override;
     RandomizerP randomizer() const override;
+    CommunicatorP communicator() const override;
+
+    // Replaces the communicator, this process's (Communicator::forThisProcess) until then;
+    // tests join states into islands with it.
+    void setCommunicator(CommunicatorP communicator);
 
     // Replaces the random number source; tests script the draws with it.
     void setRandomizer(RandomizerP randomizer);
@@ -198,8 +213,12 @@ private:
     void logText(std::int32_t level, const std::string& text) const;
     void readOwnParameters();
     void applyOverrides();
+    bool meetIslands(bool ready);
+    void gatherIslands();
+    std::ostream& console() const;
 
     RandomizerP randomSource;
+    CommunicatorP islands;
     RegistryP parameters;
     LoggerP engineLogger;
     PopulationP enginePopulation;

@@ -1,9 +1,11 @@
 #include "evo/population/Migration.h"
 
+#include "evo/core/Communicator.h"
 #include "evo/core/FormatReal.h"
 #include "evo/core/InitError.h"
 #include "evo/core/Services.h"
 #include "evo/population/Deme.h"
+#include "evo/population/PackedIndividuals.h"
 #include "evo/population/Population.h"
 
 #include <vector>
@@ -24,8 +26,9 @@ bool Migration::initialize(ServicesP state)
     const RegistryP registry = state->registry();
     const LoggerP logger = state->logger();
     const Population& population = *state->population();
+    const std::size_t ringSize = population.size() * state->communicator()->size();
     frequency = registry->read<std::uint32_t>("migration.freq");
-    if (frequency == 0 && population.size() > 1)
+    if (frequency == 0 && ringSize > 1)
         logger->log(1, "Warning: migration operator is not configured (migration will not occur between demes).");
     if (frequency == 0)
         return true;
@@ -34,7 +37,7 @@ bool Migration::initialize(ServicesP state)
     if (number >= population[0]->nominalSize) {
         refuseConfiguration(*logger, "Error: number of emmigrants greater than deme size!");
     }
-    if (population.size() == 1) {
+    if (ringSize == 1) {
         logger->log(1, "Warning: migration operator not applicable with a single deme population!");
         frequency = 0;
     }
@@ -63,11 +66,18 @@ bool Migration::apply(ServicesP state)
             emigrant = emigrant->clone();
     }
 
-    // 2. Deme l receives from deme l - 1, around the ring; its own best stays.
+    // 2. Deme l receives from deme l - 1, around the ring; deme 0 from the last deme of the
+    // previous island, which is its own last deme when it is alone.
+    Communicator& islands = *state->communicator();
+    std::vector<IndividualP> fromPreviousIsland = emigrants.back();
+    if (islands.size() > 1)
+        fromPreviousIsland = unpackIndividuals(islands.passAround(packIndividuals(emigrants.back())), state);
+
+    // 3. Arrivals take the places of random individuals, never of the receiving deme's best.
     const LoggerP logger = state->logger();
     for (std::size_t l = 0; l < demeCount; ++l) {
         Deme& deme = *population[l];
-        const std::vector<IndividualP>& arrivals = emigrants[(l + demeCount - 1) % demeCount];
+        const std::vector<IndividualP>& arrivals = l == 0 ? fromPreviousIsland : emigrants[l - 1];
         const IndividualP ownBest = bestPicker->pick(deme.individuals());
         if (logger->accepts(4))
             logger->log(4, "Received inds fitness: " + formatReal(arrivals.front()->fitness->value()));
