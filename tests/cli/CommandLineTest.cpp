@@ -909,5 +909,116 @@ TEST(CommandLine, LaysOutALongResultFileInLittleMemory)
     EXPECT_LT(held - base, 5 * fileMegabytes) << "held " << held - base << " MB more for a file of " << fileMegabytes << " MB";
 }
 
+// A parameter file that searches input/C1P1.txt as islands of the steady-state tournament:
+// 20 generations, two emigrants every 4, logged at level 4 to `log` (with the island's
+// number appended on the others).
+std::string writeIslandParameters(const std::filesystem::path& folder, const std::filesystem::path& log)
+{
+    const std::filesystem::path path = folder / "islands.txt";
+    std::ofstream(path) << "<EVO><Algorithm><SteadyStateTournament/></Algorithm>"
+                           "<Genotype><Permutation><Entry key=\"size\">16</Entry></Permutation></Genotype>"
+                           "<Registry><Entry key=\"tsp.infile\">input/C1P1.txt</Entry>"
+                           "<Entry key=\"population.size\">10</Entry><Entry key=\"term.maxgen\">20</Entry>"
+                           "<Entry key=\"migration.freq\">4</Entry><Entry key=\"migration.number\">2</Entry>"
+                           "<Entry key=\"log.level\">4</Entry><Entry key=\"log.filename\">"
+                        << log.string() << "</Entry></Registry></EVO>";
+    return path.string();
+}
+
+// Runs the runner with `args` as `islands` processes of the MPI launcher, its standard
+// output and error into out.txt and err.txt of `folder`; answers the exit status, 124 for
+// a start that has not ended after two minutes.
+int runAsIslands(std::uint32_t islands, const std::string& args, const std::filesystem::path& folder)
+{
+    std::string command = "timeout 120 " + std::string(PARQUO_MPIRUN) + " --oversubscribe -n " + std::to_string(islands);
+    // NOTE: Open MPI refuses to start as root unless told that it may.
+    if (geteuid() == 0)
+        command += " --allow-run-as-root";
+    command += " " + std::string(PARQUO_CLI) + " " + args + " > " + (folder / "out.txt").string() + " 2> "
+               + (folder / "err.txt").string();
+    return WEXITSTATUS(std::system(command.c_str()));
+}
+
+// How often `part` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// `mpirun -n 2 parquo2d-cli run` searches as two islands that exchange emigrants, and island 0
+// alone writes one whole result line and one row of the table; the same seed gives the same
+// result, and one process under the launcher is the run without it.
+TEST(CommandLine, RunsOneSearchAsIslandsOverMpi)
+{
+    if (std::string(PARQUO_MPIRUN).empty())
+        GTEST_SKIP() << "built without MPI";
+    const TemporaryFolder temporary;
+    const std::filesystem::path log = temporary.path / "run.log";
+    const std::string parameters = writeIslandParameters(temporary.path, log);
+    std::string lines[2];
+    std::string rows[2];
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        SCOPED_TRACE(repeat);
+        const std::filesystem::path result = temporary.path / ("r" + std::to_string(repeat) + ".out");
+        ASSERT_EQ(runAsIslands(2, "run " + parameters + " --seed 7 --output " + result.string(), temporary.path), 0)
+            << contentsOf(temporary.path / "err.txt");
+        const std::string out = contentsOf(temporary.path / "out.txt");
+        EXPECT_EQ(occurrences(out, "-- EVO, version"), 1u) << "island 1 writes nothing to standard output";
+        EXPECT_EQ(out.find("-- EVO, version 1.4.1 --\nRunning 2 islands over MPI.\n"), 0u) << out;
+        const std::string facts = "C1P1.txt: 16 pieces, strip width 20, total area 400, lower bound 20\n";
+        const std::size_t table = out.rfind(facts + RunTableHeader);
+        ASSERT_NE(table, std::string::npos) << out;
+        rows[repeat] = firstColumns(out.substr(table + facts.size() + RunTableHeader.size()), 6);
+        EXPECT_EQ(linesOf(rows[repeat]).size(), 1u);
+        EXPECT_EQ(rows[repeat].find("1\t"), 0u);
+        EXPECT_NE(rows[repeat].find("\t7\t"), std::string::npos) << "the run's seed, island 0's";
+
+        lines[repeat] = contentsOf(result);
+        ASSERT_EQ(linesOf(lines[repeat]).size(), 1u);
+        EXPECT_EQ(lines[repeat].back(), '\n');
+        EXPECT_EQ(run({"layout", "input/C1P1.txt", result.string()}).status, ExitOk) << "an order of every piece";
+
+        for (const std::filesystem::path& islandLog : {log, std::filesystem::path(log.string() + "1")}) {
+            const std::string text = contentsOf(islandLog);
+            EXPECT_EQ(occurrences(text, "Received inds fitness: "), 5u) << islandLog << ": generations 4 to 20";
+        }
+        EXPECT_NE(contentsOf(log.string() + "1").find("Random seed: 8\n"), std::string::npos);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(rows[0], rows[1]);
+
+    const std::filesystem::path alone = temporary.path / "alone.out";
+    const std::filesystem::path one = temporary.path / "one.out";
+    ASSERT_EQ(runQuietly({"run", parameters, "--seed", "7", "--output", alone.string()}).status, ExitOk);
+    ASSERT_EQ(runAsIslands(1, "run " + parameters + " --seed 7 --output " + one.string(), temporary.path), 0)
+        << contentsOf(temporary.path / "err.txt");
+    EXPECT_EQ(contentsOf(one), contentsOf(alone));
+    EXPECT_EQ(contentsOf(temporary.path / "out.txt").find("Running"), std::string::npos);
+}
+
+// An island that cannot start stops every island, with its reason and island 0's word
+// which island it was, and nothing is written; none waits for the others for ever.
+TEST(CommandLine, StopsEveryIslandWhenOneCannotStart)
+{
+    if (std::string(PARQUO_MPIRUN).empty())
+        GTEST_SKIP() << "built without MPI";
+    const TemporaryFolder temporary;
+    const std::filesystem::path log = temporary.path / "run.log";
+    std::filesystem::create_directories(log.string() + "1");
+    const std::filesystem::path result = temporary.path / "r.out";
+    const int status = runAsIslands(
+        2, "run " + writeIslandParameters(temporary.path, log) + " --seed 7 --output " + result.string(), temporary.path);
+    EXPECT_EQ(status, ExitBadInput);
+    const std::string err = contentsOf(temporary.path / "err.txt");
+    EXPECT_NE(err.find("Error: can't open logfile (" + log.string() + "1)\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Error: island 1 of 2 could not start\n"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(result));
+    const std::string out = contentsOf(temporary.path / "out.txt");
+    EXPECT_EQ(out.substr(out.size() - RunTableHeader.size()), RunTableHeader) << "a table without rows";
+}
+
 }  // namespace
 }  // namespace parquo
