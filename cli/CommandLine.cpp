@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/RunTable.h"
 #include "evo/core/Communicator.h"
 #include "evo/core/InputFile.h"
 #include "evo/engine/OutputFiles.h"
@@ -45,6 +46,7 @@ const char* const Usage =
     "Usage: parquo2d-cli run [PARAMETER_FILE] [--runs N] [--jobs N] [--seed S] [--time SECONDS]\n"
     "                        [--output RESULT_FILE] [--csv FILE] [--svg DIR]\n"
     "       parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--csv FILE] [--svg DIR]\n"
+    "       parquo2d-cli merge RESULT_FILE TABLE [RESULT_FILE TABLE ...] --output RESULT_FILE\n"
     "       parquo2d-cli check PROBLEM_FILE PLACEMENTS_FILE\n"
     "       parquo2d-cli convert INPUT [--width W] [--output PROBLEM_FILE]\n"
     "       parquo2d-cli pardump FILE\n"
@@ -69,6 +71,12 @@ const char* const Usage =
     "           then the header line \"line<TAB>fitness<TAB>height<TAB>gap\" and for each\n"
     "           layout the order's line number, its fitness (percent of the used strip\n"
     "           covered, a whole number), the used height and its gap.\n"
+    "  merge    Gathers the runs of several batches of one problem, each given as its\n"
+    "           RESULT_FILE and its TABLE (the standard output of its run command,\n"
+    "           or the table alone), into one result file, --output RESULT_FILE, and\n"
+    "           prints the problem's line and one table of all the runs: numbered\n"
+    "           1, 2, ... in the order given, each with its seed and its figures.\n"
+    "           Warns of two runs with one seed.\n"
     "  check    Checks the layouts of PLACEMENTS_FILE (as --csv writes it) against\n"
     "           PROBLEM_FILE, without the placement code: every piece placed exactly\n"
     "           once, with its own size and type, inside the strip, no two sharing a\n"
@@ -92,7 +100,8 @@ const char* const Usage =
     "                        (S from 1), instead of the parameter file's randomizer.seed.\n"
     "  --time SECONDS        run: how long each run may search (fractions allowed),\n"
     "                        instead of the parameter file's term.seconds.\n"
-    "  --output RESULT_FILE  run: the result file, instead of the problem's default.\n"
+    "  --output RESULT_FILE  run: the result file, instead of the problem's default;\n"
+    "                        merge: the merged result file.\n"
     "  --width W             convert: the strip width, in cells.\n"
     "  --csv FILE            Also writes where every piece lies, for cutting:\n"
     "                        \"run,piece,type,x,y,width,height\" (layout: \"line,...\"), one\n"
@@ -116,12 +125,15 @@ struct UsageError {
 struct SilentStop {};
 
 // The words after a command's name: its operands, named in messages by `operandNames` of
-// which the first `required` must be given, and its options that take a value. Room is
-// left for more options: each is one addOption.
+// which the first `required` must be given (and, when `repeated`, any number after them
+// again and again in the names' order), and its options that take a value. Room is left for
+// more options: each is one addOption.
 class CommandWords {
 public:
-    CommandWords(std::string commandName, std::vector<std::string> operandNames, std::size_t required)
-        : command(std::move(commandName)), names(std::move(operandNames)), requiredCount(required)
+    CommandWords(std::string commandName, std::vector<std::string> operandNames, std::size_t required,
+                 bool repeated = false)
+        : command(std::move(commandName)), names(std::move(operandNames)), requiredCount(required),
+          repeating(repeated)
     {
         parser.set_help_flag();
         parser.allow_extras();
@@ -162,10 +174,13 @@ public:
             if (extra != "--")
                 throw UsageError{command + ": unknown option " + extra};
         }
-        if (operandWords.size() > names.size())
+        if (operandWords.size() > names.size() && !repeating)
             throw UsageError{command + ": unexpected operand " + operandWords[names.size()]};
         if (operandWords.size() < requiredCount)
             throw UsageError{command + " needs " + names[operandWords.size()]};
+        if (repeating && operandWords.size() % names.size() != 0)
+            throw UsageError{command + " needs " + names[operandWords.size() % names.size()] + " after "
+                             + operandWords.back()};
         for (const auto& [name, option] : options) {
             if (option.values.size() > 1)
                 throw UsageError{name + " is given twice"};
@@ -204,6 +219,7 @@ private:
     std::string command;
     std::vector<std::string> names;
     std::size_t requiredCount;
+    bool repeating;
     CLI::App parser;
     std::vector<std::string> operandWords;
     std::map<std::string, OptionWords> options;
@@ -476,7 +492,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     std::unique_ptr<ResultFileWriter> resultFile;
     std::optional<PlacementsFile> placements;
     std::string facts;
-    std::string table = "run\tfitness\theight\tgap\tseed\tevaluations\tseconds\n";
+    std::string table = RunTableHeader;
     std::vector<std::string> failures;
     const auto stop = [&](const std::string& why) {
         out << facts << table;
@@ -542,6 +558,81 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
             failures.size() > 1 ? " (and " + std::to_string(failures.size() - 1) + " more errors)" : std::string();
         throw std::runtime_error(failures.front() + more);
     }
+    return ExitOk;
+}
+
+// The run table of the file at `path`, a run's standard output. Throws RunTableError.
+RunTable runTableOf(const std::string& path)
+{
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path, failure))
+        throw RunTableError(path + (std::filesystem::exists(path, failure) ? ": not a regular file"
+                                                                           : ": cannot open the run table"));
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw RunTableError(path + ": cannot open the run table");
+    return readRunTable(in, path);
+}
+
+int mergeCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+{
+    CommandWords command("merge", {"RESULT_FILE", "TABLE"}, 2, true);
+    command.addOption("--output", "RESULT_FILE", "a file");
+    command.parse(words);
+    const std::optional<std::string> output = command.option("--output");
+    if (!output)
+        throw UsageError{"merge needs the merged result file: --output RESULT_FILE"};
+    const std::vector<std::string>& operands = command.operands();
+    std::vector<evo::NamedFile> inputs;
+    for (std::size_t k = 0; k < operands.size(); k += 2) {
+        inputs.push_back({"result file", operands[k]});
+        inputs.push_back({"run table", operands[k + 1]});
+    }
+    if (const std::optional<std::string> overwrite = evo::overwrittenInput({{"merged result file", *output}}, inputs))
+        throw std::runtime_error(*overwrite);
+
+    // NOTE: every file is read through before the merged result file is touched, so that a
+    // bad line in any of them leaves nothing half merged.
+    std::vector<RunTable> tables;
+    for (std::size_t k = 0; k < operands.size(); k += 2) {
+        tables.push_back(runTableOf(operands[k + 1]));
+        const RunTable& table = tables.back();
+        if (table.facts != tables.front().facts)
+            throw RunTableError(operands[k + 1] + ":" + std::to_string(table.factsLine)
+                                + ": its runs searched another problem than those of " + operands[1] + ": \""
+                                + table.facts + "\", not \"" + tables.front().facts + "\"");
+        std::ifstream in = openResultFile(operands[k]);
+        ResultFileReader reader(in, operands[k], table.pieceCount);
+        std::size_t orders = 0;
+        while (reader.next())
+            ++orders;
+        if (orders != table.rows.size())
+            throw RunTableError(operands[k] + " holds " + std::to_string(orders) + (orders == 1 ? " order" : " orders")
+                                + ", but its run table " + operands[k + 1] + " has "
+                                + std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " run" : " runs"));
+    }
+
+    ResultFileWriter merged(*output);
+    std::string text = tables.front().facts + '\n' + RunTableHeader;
+    std::map<std::string, std::size_t> runOfSeed;
+    std::size_t run = 0;
+    for (std::size_t k = 0; k < operands.size(); k += 2) {
+        std::ifstream in = openResultFile(operands[k]);
+        ResultFileReader reader(in, operands[k], tables[k / 2].pieceCount);
+        for (const RunTable::Row& row : tables[k / 2].rows) {
+            merged.append(resultLine(reader.next()->order));
+            ++run;
+            text += std::to_string(run);
+            for (std::size_t field = RunTable::Fitness; field < RunTable::FieldCount; ++field)
+                text += '\t' + row.fields[field];
+            text += '\n';
+            const auto [earlier, first] = runOfSeed.emplace(row.fields[RunTable::Seed], run);
+            if (!first)
+                err << "parquo2d-cli: warning: runs " << earlier->second << " and " << run << " have the seed "
+                    << earlier->first << ", so they are one search made twice\n";
+        }
+    }
+    out << text;
     return ExitOk;
 }
 
@@ -641,6 +732,8 @@ int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return layoutCommand(words, out);
         if (args[0] == "check")
             return checkCommand(words, out);
+        if (args[0] == "merge")
+            return mergeCommand(words, out, err);
         if (args[0] == "convert")
             return convertCommand(words, out);
         if (args[0] == "pardump")

@@ -1020,5 +1020,111 @@ TEST(CommandLine, StopsEveryIslandWhenOneCannotStart)
     EXPECT_EQ(out.substr(out.size() - RunTableHeader.size()), RunTableHeader) << "a table without rows";
 }
 
+// Jobs that each made runs from their own seeds, merged in order, give the result file and
+// the table of one batch from the first seed: the same orders, seeds and figures (but for
+// the seconds), whatever the engine printed before each table.
+TEST(CommandLine, MergesTheRunsOfSeveralJobsIntoOneBatch)
+{
+    const TemporaryFolder temporary;
+    const std::string parameters = writeParameters(temporary.path, "input/C1P1.txt");
+    const auto job = [&](const std::string& name, const std::string& seed, const std::string& runs) {
+        const std::string result = (temporary.path / (name + ".out")).string();
+        std::string engineOutput;
+        const Outcome outcome =
+            runQuietly({"run", parameters, "--seed", seed, "--runs", runs, "--output", result}, &engineOutput);
+        EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+        std::ofstream(temporary.path / (name + ".txt")) << engineOutput << outcome.out;
+        return outcome.out;
+    };
+    const std::string whole = job("whole", "5", "3");
+    job("first", "5", "2");
+    job("second", "7", "1");
+
+    const std::string merged = (temporary.path / "merged.out").string();
+    const auto path = [&](const std::string& name) { return (temporary.path / name).string(); };
+    const Outcome outcome = run({"merge", path("first.out"), path("first.txt"), path("second.out"),
+                                 path("second.txt"), "--output", merged});
+    ASSERT_EQ(outcome.status, ExitOk) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(firstColumns(outcome.out, 6), firstColumns(whole, 6));
+    EXPECT_EQ(contentsOf(merged), contentsOf(path("whole.out")));
+
+    const Outcome twice = run({"merge", path("second.out"), path("second.txt"), path("second.out"),
+                               path("second.txt"), "--output", merged});
+    EXPECT_EQ(twice.status, ExitOk) << twice.err;
+    EXPECT_EQ(twice.err, "parquo2d-cli: warning: runs 1 and 2 have the seed 7, so they are one search made twice\n");
+    EXPECT_EQ(linesOf(contentsOf(merged)).size(), 2u);
+}
+
+TEST(CommandLine, RefusesToMergeWhatDoesNotMatch)
+{
+    const TemporaryFolder temporary;
+    const auto path = [&](const std::string& name) { return (temporary.path / name).string(); };
+    const auto job = [&](const std::string& name, const std::string& problem) {
+        const Outcome outcome = runQuietly({"run", writeParameters(temporary.path, problem), "--runs", "2", "--output",
+                                            path(name + ".out")});
+        EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+        std::ofstream(path(name + ".txt")) << outcome.out;
+        return outcome.out;
+    };
+    job("c1", "input/C1P1.txt");
+    const std::string example = job("example", "input/example.txt");
+    std::ofstream(path("short.out")) << contentsOf(path("c1.out")).substr(0, contentsOf(path("c1.out")).find('\n') + 1);
+    std::ofstream(path("engine-only.txt")) << "-- EVO, version 1.4.1 --\nRandom seed: 3\n";
+    std::ofstream(path("bad-row.txt")) << contentsOf(path("c1.txt")) << "3\t100\t20\n";
+    std::ofstream(path("headless.txt")) << RunTableHeader << "1\t100\t20\t0.00%\t3\t10\t0.00\n";
+    const std::string merged = path("merged.out");
+
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"a table of another problem",
+         {path("c1.out"), path("c1.txt"), path("example.out"), path("example.txt")},
+         ExitBadInput,
+         path("example.txt") + ":1: its runs searched another problem than those of " + path("c1.txt") + ": \""
+             + example.substr(0, example.find('\n')) + "\", not \"" + "C1P1.txt: 16 pieces, strip width 20, total area "
+             "400, lower bound 20\""},
+        {"fewer orders than runs", {path("short.out"), path("c1.txt")}, ExitBadInput,
+         path("short.out") + " holds 1 order, but its run table " + path("c1.txt") + " has 2 runs"},
+        {"a result file of another problem", {path("example.out"), path("c1.txt")}, ExitBadInput,
+         path("example.out") + ":1: the line holds 4 of the 16 pieces; an order names each piece once"},
+        {"no table", {path("c1.out"), path("engine-only.txt")}, ExitBadInput,
+         path("engine-only.txt") + ": holds no run table (a line \"run<TAB>fitness<TAB>...\" after the problem's line)"},
+        {"a line after the table that is no row", {path("c1.out"), path("bad-row.txt")}, ExitBadInput,
+         path("bad-row.txt") + ":5: expected a row of the run table (run, fitness, height, gap, seed, evaluations, "
+                               "seconds), found \"3\t100\t20\""},
+        {"a table without the problem's line", {path("c1.out"), path("headless.txt")}, ExitBadInput,
+         path("headless.txt") + ":1: the run table's header follows no problem's line (\"NAME: N pieces, strip width "
+                                "W, ...\")"},
+        {"a missing table", {path("c1.out"), path("none.txt")}, ExitBadInput, path("none.txt") + ": cannot open the run table"},
+        {"a folder as table", {path("c1.out"), temporary.path.string()}, ExitBadInput,
+         temporary.path.string() + ": not a regular file"},
+        {"a result file without its table", {path("c1.out"), path("c1.txt"), path("c1.out")}, ExitUsage,
+         "merge needs TABLE after " + path("c1.out")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"merge"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--output", merged});
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), "parquo2d-cli: " + c.err);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_FALSE(std::filesystem::exists(merged)) << "nothing is merged from files that do not match";
+    }
+
+    const Outcome overwrite = run({"merge", path("c1.out"), path("c1.txt"), "--output", path("c1.txt")});
+    EXPECT_EQ(overwrite.status, ExitBadInput);
+    EXPECT_EQ(overwrite.err, "parquo2d-cli: the merged result file would overwrite the run table " + path("c1.txt") + "\n");
+    const Outcome noOutput = run({"merge", path("c1.out"), path("c1.txt")});
+    EXPECT_EQ(noOutput.status, ExitUsage);
+    EXPECT_EQ(noOutput.err.substr(0, noOutput.err.find('\n')),
+              "parquo2d-cli: merge needs the merged result file: --output RESULT_FILE");
+}
+
 }  // namespace
 }  // namespace parquo
