@@ -1,10 +1,13 @@
 #include "evo/core/XmlFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace evo {
 
@@ -90,7 +93,11 @@ bool saveXml(const pugi::xml_document& document, const std::string& path)
         std::ofstream out(path, std::ios::binary);
         return out && writeDocument(out, document);
     }
-    const std::string temporary = path + ".tmp";
+    // NOTE: every write has a temporary file of its own: the runs of a batch, on threads or
+    // in processes of their own, may save one milestone at the same moment, and one run's
+    // rename must not take away the file another is still writing.
+    static std::atomic<unsigned long> writes{0};
+    const std::string temporary = path + "." + std::to_string(::getpid()) + "." + std::to_string(++writes) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)

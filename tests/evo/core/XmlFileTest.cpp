@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace evo {
 namespace {
@@ -61,12 +64,37 @@ TEST(XmlFile, WritesADeviceAsItStandsAndReportsAFailedWrite)
     EXPECT_FALSE(saveXml(document, full.string()));
     EXPECT_TRUE(fs::is_symlink(full));
     EXPECT_TRUE(fs::is_character_file(full));
-    EXPECT_FALSE(fs::exists(full.string() + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1) << "nothing left beside";
 
     EXPECT_FALSE(saveXml(document, folder.path.string())) << "a folder is no file to write";
     EXPECT_TRUE(fs::is_directory(folder.path));
     EXPECT_TRUE(saveXml(document, (folder.path / "plain.txt").string()));
     EXPECT_EQ(test::contentsOf(folder.path / "plain.txt"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<EVO />\n");
+}
+
+// The runs of a batch save one milestone file from several threads at once: each save
+// succeeds, the file is always one whole document, and no temporary file is left.
+TEST(XmlFile, SavesOneFileFromSeveralWritersAtOnce)
+{
+    const test::TemporaryFolder folder;
+    const std::string path = (folder.path / "m.txt").string();
+    std::vector<int> failures(4, 0);
+    std::vector<std::thread> writers;
+    for (std::size_t writer = 0; writer < failures.size(); ++writer) {
+        writers.emplace_back([&, writer] {
+            pugi::xml_document document;
+            document.append_child("EVO").append_attribute("writer") = static_cast<unsigned>(writer);
+            for (int save = 0; save < 200; ++save)
+                failures[writer] += saveXml(document, path) ? 0 : 1;
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+
+    EXPECT_EQ(failures, std::vector<int>(failures.size(), 0));
+    pugi::xml_document saved;
+    EXPECT_EQ(parseXml(saved, test::contentsOf(path)), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1) << "nothing left beside";
 }
 
 }  // namespace
