@@ -43,7 +43,12 @@ sanitizers() {
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
   cmake --build build-sanitize --parallel
   LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure --parallel 2
+    ctest --test-dir build-sanitize --output-on-failure --parallel 2 -E OverMpi
+  # NOTE: Open MPI unloads its plugins as it ends, leaving memory whose allocation stacks
+  # point into code that is gone, which no suppression can name; the tests that start
+  # islands over MPI are checked for everything but leaks.
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure -R OverMpi
 
   CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPARQUO_WERROR="$werror" "-DCMAKE_CXX_FLAGS=-fsanitize=thread" \

@@ -1001,7 +1001,7 @@ TEST(CommandLine, RunsOneSearchAsIslandsOverMpi)
 
 // An island that cannot start stops every island, with its reason and island 0's word
 // which island it was, and nothing is written; none waits for the others for ever.
-TEST(CommandLine, StopsEveryIslandWhenOneCannotStart)
+TEST(CommandLine, StopsEveryIslandOverMpiWhenOneCannotStart)
 {
     if (std::string(PARQUO_MPIRUN).empty())
         GTEST_SKIP() << "built without MPI";
