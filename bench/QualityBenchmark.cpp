@@ -10,7 +10,15 @@
 //                  [--jobs N] [PROBLEM_FILE ...]
 //
 // Each run is judged alone, never by the best of several.
+//
+// Started by an MPI launcher as K processes (mpirun -n K parquo_quality ...), it searches
+// every run as K islands, one per process, as `parquo2d-cli run` does: --evaluations is
+// then the budget of the whole search, shared evenly among the islands, so that one, two
+// and four islands can be compared at the same cost. The column "migr %" gives the share
+// of island 0's time spent passing emigrants around the ring, waiting for the previous
+// island included. Only island 0 prints.
 
+#include "evo/core/Communicator.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/ProblemReader.h"
 #include "parquo/SearchBatch.h"
@@ -117,10 +125,11 @@ struct ProblemResult {
     std::vector<std::int64_t> heights;
     std::uint64_t evaluations = 0;
     double seconds = 0.0;
+    double passingSeconds = 0.0;
     bool failed = false;
 };
 
-ProblemResult measure(const Settings& settings, const std::string& problemFile)
+ProblemResult measure(const Settings& settings, const std::string& problemFile, evo::Communicator& islands)
 {
     ProblemResult result;
     result.name = problemFile.substr(problemFile.find_last_of('/') + 1);
@@ -137,11 +146,12 @@ ProblemResult measure(const Settings& settings, const std::string& problemFile)
     if (settings.evaluations.empty()) {
         batch.run.overrides.emplace_back("term.seconds", settings.seconds);
     } else {
-        batch.run.overrides.emplace_back("term.eval", settings.evaluations);
+        batch.run.overrides.emplace_back("term.eval", std::to_string(std::stoull(settings.evaluations) / islands.size()));
         batch.run.overrides.emplace_back("term.seconds", "1e9");
     }
     batch.runs = settings.runs;
-    batch.jobs = settings.jobs;
+    batch.jobs = islands.size() > 1 ? 1 : settings.jobs;
+    const double passedBefore = islands.passingSeconds();
     parquo::runSearchBatch(batch, [](const parquo::ParquoEvalOp&) {},
                            [&](const parquo::RunReport& report) {
                                if (!report.order) {
@@ -156,6 +166,7 @@ ProblemResult measure(const Settings& settings, const std::string& problemFile)
                                result.seconds += report.seconds;
                                return true;
                            });
+    result.passingSeconds = islands.passingSeconds() - passedBefore;
     return result;
 }
 
@@ -168,14 +179,30 @@ double gapPercent(double height, std::int64_t optimum)
 
 int main(int argc, char** argv)
 {
+    const evo::CommunicatorP islands = evo::Communicator::forThisProcess();
+    if (!islands->initialize())
+        return 1;
+    if (evo::Communicator::launchedProcesses() > islands->size()) {
+        std::fprintf(stderr, "parquo_quality: started as one of several MPI processes, but built without MPI\n");
+        return 1;
+    }
     const Settings settings = settingsFrom(argc, argv);
-    std::printf("parameters %s, %zu runs per problem from seed %s, %s, %zu jobs on %u cores\n",
+    if (!settings.evaluations.empty() && std::stoull(settings.evaluations) < islands->size())
+        usage("--evaluations needs at least one evaluation per island");
+    // NOTE: every island makes the same runs, which meet at each migration; island 0 alone
+    // prints, the others print nothing at all.
+    const bool prints = islands->rank() == 0;
+    if (!prints && !std::freopen("/dev/null", "w", stdout))
+        return 1;
+    std::printf("parameters %s, %zu runs per problem from seed %s, %s, %s on %u cores\n",
                 settings.parameters.c_str(), settings.runs, settings.seed.c_str(),
                 settings.evaluations.empty() ? (settings.seconds + " s per run").c_str()
                                              : (settings.evaluations + " evaluations per run").c_str(),
-                settings.jobs, std::thread::hardware_concurrency());
-    std::printf("%-10s %6s %7s %6s %8s %7s %8s %12s\n", "problem", "pieces", "optimum", "best", "mean", "gap %",
-                "optimal", "evals/s");
+                islands->size() > 1 ? (std::to_string(islands->size()) + " islands over MPI").c_str()
+                                    : (std::to_string(settings.jobs) + " jobs").c_str(),
+                std::thread::hardware_concurrency());
+    std::printf("%-10s %6s %7s %6s %8s %7s %8s %12s %7s\n", "problem", "pieces", "optimum", "best", "mean", "gap %",
+                "optimal", "evals/s", "migr %");
 
     NullBuffer nothing;
     double gapSum = 0.0;
@@ -185,7 +212,7 @@ int main(int argc, char** argv)
         std::streambuf* const console = std::cout.rdbuf(&nothing);
         ProblemResult result;
         try {
-            result = measure(settings, problemFile);
+            result = measure(settings, problemFile, *islands);
         } catch (const std::exception& failure) {
             std::cout.rdbuf(console);
             std::fprintf(stderr, "parquo_quality: %s\n", failure.what());
@@ -202,14 +229,16 @@ int main(int argc, char** argv)
             gapSum += gapPercent(static_cast<double>(height), result.optimum);
         runCount += result.heights.size();
         optimalCount += optimal;
-        std::printf("%-10s %6zu %7lld %6lld %8.2f %7.2f %5zu/%zu %12.0f\n", result.name.c_str(), result.pieces,
+        std::printf("%-10s %6zu %7lld %6lld %8.2f %7.2f %5zu/%zu %12.0f %7.2f\n", result.name.c_str(), result.pieces,
                     static_cast<long long>(result.optimum),
                     static_cast<long long>(*std::min_element(result.heights.begin(), result.heights.end())), mean,
                     gapPercent(mean, result.optimum), optimal, result.heights.size(),
-                    result.seconds > 0 ? static_cast<double>(result.evaluations) / result.seconds : 0.0);
+                    result.seconds > 0 ? static_cast<double>(result.evaluations) / result.seconds : 0.0,
+                    result.seconds > 0 ? 100.0 * result.passingSeconds / result.seconds : 0.0);
         std::fflush(stdout);
     }
     std::printf("mean gap %.2f%% over %zu runs, %zu optimal\n", runCount ? gapSum / static_cast<double>(runCount) : 0.0,
                 runCount, optimalCount);
+    islands->finalize();
     return 0;
 }
