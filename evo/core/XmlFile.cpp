@@ -1,13 +1,11 @@
 #include "evo/core/XmlFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace evo {
 
@@ -93,11 +91,12 @@ bool saveXml(const pugi::xml_document& document, const std::string& path)
         std::ofstream out(path, std::ios::binary);
         return out && writeDocument(out, document);
     }
-    // NOTE: every write has a temporary file of its own: the runs of a batch, on threads or
-    // in processes of their own, may save one milestone at the same moment, and one run's
-    // rename must not take away the file another is still writing.
-    static std::atomic<unsigned long> writes{0};
-    const std::string temporary = path + "." + std::to_string(::getpid()) + "." + std::to_string(++writes) + ".tmp";
+    // NOTE: the runs of a batch, each on a thread of its own, may save one milestone at the
+    // same moment; they write through one temporary file in turn, so that one run's rename
+    // never takes away the file another is still writing.
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> turn(oneAtATime);
+    const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)

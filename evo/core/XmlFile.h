@@ -38,10 +38,11 @@ std::optional<OutsideContent> contentOutsideRoot(const std::string& text);
 std::string textPosition(const std::string& text, std::ptrdiff_t offset);
 
 // Writes `document` to `path` after the declaration <?xml version="1.0"
-// encoding="ISO-8859-1"?>, one tab per level. A file is written beside the target, one
-// of its own for every write, and renamed into place, so a failed write leaves the old file
-// whole and writers of one file at the same time each leave a whole document; a device or
-// a pipe is written directly. False when it fails.
+// encoding="ISO-8859-1"?>, one tab per level. A file is written beside the target
+// (`path` + ".tmp") and renamed into place, so a failed write leaves the old file whole;
+// threads of one process write one at a time, so that writers of one file at the same
+// time each leave a whole document. A device or a pipe is written directly. False when it
+// fails.
 bool saveXml(const pugi::xml_document& document, const std::string& path);
 
 }  // namespace evo
