@@ -76,11 +76,11 @@ public:
     // The order of the problem that lays the full layout `sequence` of `view` out.
     std::vector<std::int32_t> order(std::size_t view, const std::vector<std::int32_t>& sequence) const;
 
+private:
     // The width and height of `item` in `view`.
     std::int32_t widthOf(std::size_t view, std::int32_t item) const;
     std::int32_t heightOf(std::size_t view, std::int32_t item) const;
 
-private:
     // The size of a class in the view the tests work in.
     struct Size {
         std::int32_t width;
