@@ -19,7 +19,7 @@ BeamSearch::BeamSearch() : OrderSearch("BeamSearch") {}
 namespace {
 
 // Prefixes the exact phase tries in one generation.
-constexpr std::uint64_t ExactPrefixesPerGeneration = 10000;
+constexpr std::uint64_t ExactPrefixesPerGeneration = 2000;
 
 }  // namespace
 

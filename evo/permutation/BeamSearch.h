@@ -22,7 +22,7 @@ namespace Permutation {
 //      and the run has "term.seconds": a search for a lossless order (ExactPhase, its
 //      starts completed by the starting orders), for min(0.8, max(0.2, 40 / items)) of the
 //      run's time or until it ends; a lossless order found has the best fitness there is,
-//      which ends the run when "term.bound" stops it there. A generation tries 10,000
+//      which ends the run when "term.bound" stops it there. A generation tries 2,000
 //      prefixes.
 //   3. Beam phase: beams of width 1, 2, 4, ... each from the empty prefix. A node is a
 //      prefix; its children append one item of each class the prefix lacks. A child is
