@@ -99,6 +99,7 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
     keyCeiling = heights * static_cast<std::uint64_t>(loaded.stripWidth);
     keptLimit.reset();
     incremental.reset(loaded);
+    lossless.reset(loaded, classes);
     return true;
 }
 
@@ -123,36 +124,45 @@ std::vector<std::string> ParquoEvalOp::inputFiles(evo::ServicesP state) const
     return {registry->read<std::string>(ProblemFileKey)};
 }
 
+namespace {
+
+using Measure = std::int64_t (*)(const parquo_graphics::Polygon&);
+
+std::int64_t heightOf(const parquo_graphics::Polygon& piece) { return piece.height; }
+std::int64_t widthOf(const parquo_graphics::Polygon& piece) { return piece.width; }
+std::int64_t areaOf(const parquo_graphics::Polygon& piece) { return std::int64_t{piece.width} * piece.height; }
+std::int64_t perimeterOf(const parquo_graphics::Polygon& piece) { return std::int64_t{piece.width} + piece.height; }
+
+// The pieces of `problem` by decreasing `measureOf`, ties in random order.
+std::vector<std::int32_t> decreasingOrder(const Problem& problem, Measure measureOf, evo::Randomizer& random)
+{
+    const std::size_t count = problem.pieces.size();
+    std::vector<std::int32_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    // NOTE: every order draws its own shuffle, from the last position down, before it
+    // is sorted, so that the ties of each order fall at random and a seed repeats them.
+    for (std::size_t k = count; k > 1; --k)
+        std::swap(order[k - 1], order[static_cast<std::size_t>(random.uniformIndex(static_cast<std::int32_t>(k)))]);
+    std::vector<std::size_t> placeOf(count);
+    for (std::size_t k = 0; k < count; ++k)
+        placeOf[static_cast<std::size_t>(order[k])] = k;
+    // Ties keep their shuffled places, as a stable sort would.
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        const std::int64_t measureA = measureOf(problem.pieces[static_cast<std::size_t>(a)]);
+        const std::int64_t measureB = measureOf(problem.pieces[static_cast<std::size_t>(b)]);
+        return measureA > measureB
+               || (measureA == measureB && placeOf[static_cast<std::size_t>(a)] < placeOf[static_cast<std::size_t>(b)]);
+    });
+    return order;
+}
+
+}  // namespace
+
 std::vector<std::vector<std::int32_t>> ParquoEvalOp::startingOrders(evo::Randomizer& random)
 {
-    using Measure = std::int64_t (*)(const parquo_graphics::Polygon&);
-    const Measure measures[] = {
-        [](const parquo_graphics::Polygon& piece) { return std::int64_t{piece.height}; },
-        [](const parquo_graphics::Polygon& piece) { return std::int64_t{piece.width}; },
-        [](const parquo_graphics::Polygon& piece) { return std::int64_t{piece.width} * piece.height; },
-        [](const parquo_graphics::Polygon& piece) { return std::int64_t{piece.width} + piece.height; },
-    };
     std::vector<std::vector<std::int32_t>> orders;
-    const std::size_t count = loaded.pieces.size();
-    std::vector<std::size_t> placeOf(count);
-    for (const Measure measureOf : measures) {
-        std::vector<std::int32_t> order(count);
-        std::iota(order.begin(), order.end(), 0);
-        // NOTE: every order draws its own shuffle, from the last position down, before it
-        // is sorted, so that the ties of each order fall at random and a seed repeats them.
-        for (std::size_t k = count; k > 1; --k)
-            std::swap(order[k - 1], order[static_cast<std::size_t>(random.uniformIndex(static_cast<std::int32_t>(k)))]);
-        for (std::size_t k = 0; k < count; ++k)
-            placeOf[static_cast<std::size_t>(order[k])] = k;
-        // Ties keep their shuffled places, as a stable sort would.
-        std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-            const std::int64_t measureA = measureOf(loaded.pieces[static_cast<std::size_t>(a)]);
-            const std::int64_t measureB = measureOf(loaded.pieces[static_cast<std::size_t>(b)]);
-            return measureA > measureB
-                   || (measureA == measureB && placeOf[static_cast<std::size_t>(a)] < placeOf[static_cast<std::size_t>(b)]);
-        });
-        orders.push_back(std::move(order));
-    }
+    for (const Measure measureOf : {heightOf, widthOf, areaOf, perimeterOf})
+        orders.push_back(decreasingOrder(loaded, measureOf, random));
     return orders;
 }
 
@@ -204,6 +214,49 @@ std::optional<double> ParquoEvalOp::complete(const Prefix& prefix, const std::ve
     if (!outcome)
         return std::nullopt;
     return layoutFitness(loaded, *outcome, measure);
+}
+
+namespace {
+
+// A layout without loss as the layout core keeps it.
+struct LosslessPrefix : evo::Permutation::LosslessEvaluation::Prefix {
+    LosslessFill::State layout;
+};
+
+}  // namespace
+
+std::unique_ptr<evo::Permutation::LosslessEvaluation::Prefix> ParquoEvalOp::newLosslessPrefix(std::size_t view)
+{
+    auto prefix = std::make_unique<LosslessPrefix>();
+    lossless.start(prefix->layout, view);
+    return prefix;
+}
+
+bool ParquoEvalOp::extendLossless(const LosslessEvaluation::Prefix& parent, std::int32_t item,
+                                  LosslessEvaluation::Prefix& child)
+{
+    return lossless.extend(static_cast<const LosslessPrefix&>(parent).layout, item,
+                           static_cast<LosslessPrefix&>(child).layout);
+}
+
+std::uint64_t ParquoEvalOp::prefixKey(const LosslessEvaluation::Prefix& prefix) const
+{
+    return lossless.key(static_cast<const LosslessPrefix&>(prefix).layout);
+}
+
+double ParquoEvalOp::prefixScore(const LosslessEvaluation::Prefix& prefix, std::size_t variant) const
+{
+    return LosslessFill::score(static_cast<const LosslessPrefix&>(prefix).layout, variant);
+}
+
+std::vector<std::int32_t> ParquoEvalOp::preferredOrder(std::size_t view, evo::Randomizer& random)
+{
+    return decreasingOrder(loaded, view == 0 ? heightOf : widthOf, random);
+}
+
+std::vector<std::int32_t> ParquoEvalOp::viewOrder(std::size_t view, const std::vector<std::int32_t>& sequence) const
+{
+    return lossless.order(view, sequence);
 }
 
 double ParquoEvalOp::fitnessOfKey(std::uint64_t key) const

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "evo/core/EvaluateOp.h"
+#include "evo/permutation/LosslessEvaluation.h"
 #include "evo/permutation/OrderEvaluation.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/BottomLeftFiller.h"
 #include "parquo/GraphicsStruct.h"
 #include "parquo/IncrementalFill.h"
+#include "parquo/LosslessFill.h"
 #include "parquo/Problem.h"
 
 #include <cstdint>
@@ -29,6 +31,10 @@ namespace parquo {
 // limit (IncrementalFill); and prefixes for constructive search. Both measures fall as a
 // layout grows, so the early verdicts are exact for either.
 //
+// For exact searches it offers LosslessEvaluation: orders laid out without losing a cell
+// (LosslessFill), whose layouts are as low as any can be, in two views, the problem and
+// the problem turned by a quarter; ties go to the pieces by decreasing height in the view.
+//
 // Parameters:
 //   tsp.infile   (none)     the problem file; initialisation fails when it is not set
 //   tsp.fitness  (percent)  "percent": the whole percent of the used strip the pieces
@@ -38,8 +44,11 @@ namespace parquo {
 //                           when set, it replaces the unit the problem file names
 class ParquoEvalOp : public evo::EvaluateOp,
                      public evo::Permutation::OrderEvaluation,
+                     public evo::Permutation::LosslessEvaluation,
                      public std::enable_shared_from_this<ParquoEvalOp> {
 public:
+    using Prefix = evo::Permutation::OrderEvaluation::Prefix;
+
     // A FitnessMax holding the layout fitness of the individual's first genotype, a permutation.
     evo::FitnessP evaluate(evo::IndividualP individual) override;
 
@@ -78,6 +87,20 @@ public:
     std::optional<double> complete(const Prefix& prefix, const std::vector<std::int32_t>& rest,
                                    std::optional<double> limit) override;
 
+    std::size_t views() const override { return lossless.views(); }
+    std::unique_ptr<LosslessEvaluation::Prefix> newLosslessPrefix(std::size_t view) override;
+    bool extendLossless(const LosslessEvaluation::Prefix& parent, std::int32_t item,
+                        LosslessEvaluation::Prefix& child) override;
+    std::uint64_t prefixKey(const LosslessEvaluation::Prefix& prefix) const override;
+    std::size_t prefixScoreVariants() const override { return 2; }
+    double prefixScore(const LosslessEvaluation::Prefix& prefix, std::size_t variant) const override;
+
+    // The pieces by decreasing height in `view` (view 0: height, view 1: width), ties in
+    // random order.
+    std::vector<std::int32_t> preferredOrder(std::size_t view, evo::Randomizer& random) override;
+
+    std::vector<std::int32_t> viewOrder(std::size_t view, const std::vector<std::int32_t>& sequence) const override;
+
     // The problem loaded last.
     const Problem& problem() const { return loaded; }
 
@@ -98,6 +121,7 @@ private:
 
     Problem loaded;
     IncrementalFill incremental;
+    LosslessFill lossless;
     std::vector<std::int32_t> classes;
     // No layout needs more cells up to its top row than the strip width times all heights.
     std::uint64_t keyCeiling = 0;

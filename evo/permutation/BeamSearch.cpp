@@ -1,5 +1,6 @@
 #include "evo/permutation/BeamSearch.h"
 
+#include "evo/core/EvaluateOp.h"
 #include "evo/core/InitError.h"
 #include "evo/core/Services.h"
 #include "evo/population/Deme.h"
@@ -15,10 +16,20 @@ namespace Permutation {
 
 BeamSearch::BeamSearch() : OrderSearch("BeamSearch") {}
 
+namespace {
+
+// Prefixes the exact phase tries in one generation.
+constexpr std::uint64_t ExactPrefixesPerGeneration = 2000;
+
+}  // namespace
+
 void BeamSearch::declareParameters(ServicesP state)
 {
+    declareParameter(state, "exact", std::uint32_t{1}, ParamKind::UnsignedInt,
+                     "1: begin with an exact search for an order that loses nothing, when the evaluator offers one "
+                     "and term.seconds is set, for min(0.8, max(0.2, 40 / items)) of term.seconds; 0: no exact search");
     declareParameter(state, "share", 0.5, ParamKind::Double,
-                     "share of the run's time (term.seconds) for the beam phase, 0 to 1");
+                     "share of the run's time (term.seconds) left after the exact search for the beam phase, 0 to 1");
     declareParameter(state, "rollouts", std::uint32_t{4}, ParamKind::UnsignedInt,
                      "starting orders used as rollout policies, at least 1");
     declareParameter(state, "maxwidth", std::uint32_t{0}, ParamKind::UnsignedInt,
@@ -37,6 +48,10 @@ bool BeamSearch::initialize(ServicesP state)
     if (!evaluatorOffersOrders())
         refuseConfiguration(logger, "Error: BeamSearch needs an evaluator that builds orders from prefixes "
                                     "(OrderEvaluation); this evaluator only evaluates whole orders");
+    const auto exact = std::get<std::uint32_t>(*parameter(state, "exact"));
+    if (exact > 1)
+        refuseConfiguration(logger, "Error: BeamSearch.exact must be 0 or 1, found " + std::to_string(exact));
+    exactPhase = exact == 1;
     share = std::get<double>(*parameter(state, "share"));
     if (!(share >= 0.0 && share <= 1.0))
         refuseConfiguration(logger, "Error: BeamSearch.share must be from 0 to 1, found " + std::to_string(share));
@@ -52,9 +67,9 @@ bool BeamSearch::initialize(ServicesP state)
     return true;
 }
 
-bool BeamSearch::phaseIsOver(const ServicesP& state) const
+bool BeamSearch::phaseIsOver(const ServicesP& state, const DemeBeam& beam) const
 {
-    return runSeconds > 0.0 && state->elapsedTime() >= share * runSeconds;
+    return runSeconds > 0.0 && state->elapsedTime() >= beam.beamStart + share * (runSeconds - beam.beamStart);
 }
 
 bool BeamSearch::ranksBefore(const Child& a, const Child& b) const
@@ -78,12 +93,50 @@ void BeamSearch::start(const ServicesP& state, const DemeP& deme, DemeBeam& beam
     }
     count(state, beam.policies.size());
     referenceHolder = nullptr;
+    const std::size_t items = evaluation->itemCount();
+    beam.searching = items > 1 && !beam.policies.empty();
+    auto* lossless = dynamic_cast<LosslessEvaluation*>(evaluator.get());
+    if (exactPhase && beam.searching && runSeconds > 0.0 && lossless && lossless->views() > 0) {
+        beam.exact = std::make_unique<ExactPhase>(*evaluation, *lossless, beam.policies, *state->randomizer());
+        beam.exactEnd = std::min(0.8, std::max(0.2, 40.0 / static_cast<double>(items))) * runSeconds;
+    }
     if (beam.policies.size() > rollouts)
         beam.policies.resize(rollouts);
-    beam.searching = evaluation->itemCount() > 1 && !beam.policies.empty();
     beam.width = 1;
     if (beam.searching)
         restartBeam(beam);
+}
+
+void BeamSearch::advanceExact(const ServicesP& state, DemeBeam& beam)
+{
+    bool timeUp = false;
+    std::uint64_t offers = 0;
+    const ExactPhase::Progress progress = beam.exact->advance(
+        ExactPrefixesPerGeneration, [&] { return timeUp = state->elapsedTime() >= beam.exactEnd; },
+        [&](const std::vector<std::int32_t>& order, double value) {
+            ++offers;
+            if (direction->isBetter(value, beam.bestValue)) {
+                beam.best = order;
+                beam.bestValue = value;
+            }
+        });
+    count(state, offers);
+    if (offers > 0)
+        referenceHolder = nullptr;
+    if (progress == ExactPhase::Progress::Searching && !timeUp)
+        return;
+    const LoggerP logger = state->logger();
+    if (logger->accepts(3)) {
+        const char* const ending = progress == ExactPhase::Progress::Found          ? "found a lossless order"
+                                   : progress == ExactPhase::Progress::NoneLossless ? "proved that no order is lossless"
+                                                                                    : "ran out of time";
+        logger->log(3, std::string("BeamSearch: the exact search ") + ending + " after "
+                           + std::to_string(beam.exact->prefixesTried()) + " prefixes, the longest lossless "
+                           + std::to_string(beam.exact->deepest()) + " items, at " + std::to_string(beam.exact->budget())
+                           + " discrepancies");
+    }
+    beam.exact.reset();
+    beam.beamStart = state->elapsedTime();
 }
 
 void BeamSearch::restartBeam(DemeBeam& beam) const
@@ -114,7 +167,7 @@ bool BeamSearch::expand(const ServicesP& state, DemeBeam& beam)
             if (mark == stamp)
                 continue;
             mark = stamp;
-            if (phaseIsOver(state)) {
+            if (phaseIsOver(state, beam)) {
                 inTime = false;
                 break;
             }
@@ -178,8 +231,16 @@ bool BeamSearch::stepDeme(ServicesP state, DemeP deme)
     DemeBeam& beam = beams[deme.get()];
     if (!beam.started)
         start(state, deme, beam);
+    if (beam.exact) {
+        advanceExact(state, beam);
+        const IndividualP& first = (*deme)[0];
+        if (direction->isBetter(beam.bestValue, first->fitness->value()))
+            hold(first, beam.best, beam.bestValue);
+        if (beam.exact)
+            return true;
+    }
     if (beam.searching) {
-        if (phaseIsOver(state) || !expand(state, beam)) {
+        if (phaseIsOver(state, beam) || !expand(state, beam)) {
             beam.searching = false;
         } else if (beam.level.empty() || beam.depth + 1 >= evaluation->itemCount()) {
             const LoggerP logger = state->logger();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evo/permutation/ExactPhase.h"
 #include "evo/permutation/OrderSearch.h"
 
 #include <cstdint>
@@ -17,20 +18,29 @@ namespace Permutation {
 // OrderEvaluation with prefixes, and refuses to start without one.
 //   1. Every deme evaluates the evaluator's starting orders; the first "rollouts" of them
 //      are the rollout policies, and the best order met so far is the deme's incumbent.
-//   2. Beam phase: beams of width 1, 2, 4, ... each from the empty prefix. A node is a
+//   2. Exact phase ("exact" 1), when the evaluator offers LosslessEvaluation with some view
+//      and the run has "term.seconds": a search for a lossless order (ExactPhase, its
+//      starts completed by the starting orders), for min(0.8, max(0.2, 40 / items)) of the
+//      run's time or until it ends; a lossless order found has the best fitness there is,
+//      which ends the run when "term.bound" stops it there. A generation tries 2,000
+//      prefixes.
+//   3. Beam phase: beams of width 1, 2, 4, ... each from the empty prefix. A node is a
 //      prefix; its children append one item of each class the prefix lacks. A child is
 //      scored by completing it with the items it lacks in the order of each policy, the best
 //      of these rollouts; a rollout certainly worse than the width-th best child so far stops
 //      early. The best "width" children of a depth (ties at random) form the next depth; every
 //      rollout is a whole order, offered as the incumbent. A generation expands one depth.
-//      The phase ends when the share of the run's time ("term.seconds") is over, the beam
-//      under way then abandoned, or after the beam of width "maxwidth".
-//   3. Walk phase: every individual walks from the incumbent (OrderWalk, late acceptance),
+//      The phase ends when its share of the run's time ("term.seconds") left after the exact
+//      phase is over, the beam under way then abandoned, or after the beam of width
+//      "maxwidth".
+//   4. Walk phase: every individual walks from the incumbent (OrderWalk, late acceptance),
 //      "steps" moves a generation, as LocalSearch does.
 // The first individual of a deme holds the incumbent during the beam phase.
 //
 // Parameters (keys under "BeamSearch"):
-//   share       (0.5)    share of the run's "term.seconds" for the beam phase, 0 to 1
+//   exact       (1)      1: the exact phase first; 0: none
+//   share       (0.5)    share of the run's "term.seconds" left after the exact phase for the
+//                        beam phase, 0 to 1
 //   rollouts    (4)      starting orders used as rollout policies, at least 1
 //   maxwidth    (0)      width of the last beam; 0: widths grow while the share lasts, which
 //                        needs "term.seconds"
@@ -79,10 +89,17 @@ private:
         std::uint64_t width = 1;
         std::vector<std::int32_t> best;
         double bestValue = 0.0;
+        std::unique_ptr<ExactPhase> exact;
+        double exactEnd = 0.0;
+        double beamStart = 0.0;
     };
 
-    // Evaluates the starting orders and starts the first beam.
+    // Evaluates the starting orders, starts the exact phase when it may find something, and
+    // the first beam.
     void start(const ServicesP& state, const DemeP& deme, DemeBeam& beam);
+
+    // Searches on in the exact phase for a generation, and ends the phase when it is over.
+    void advanceExact(const ServicesP& state, DemeBeam& beam);
 
     // A new beam of the current width from the empty prefix.
     void restartBeam(DemeBeam& beam) const;
@@ -91,11 +108,12 @@ private:
     bool expand(const ServicesP& state, DemeBeam& beam);
 
     // Whether the beam phase's share of the run's time is over.
-    bool phaseIsOver(const ServicesP& state) const;
+    bool phaseIsOver(const ServicesP& state, const DemeBeam& beam) const;
 
     // Whether `a` ranks before `b`: a better score, or an equal one with a higher tag.
     bool ranksBefore(const Child& a, const Child& b) const;
 
+    bool exactPhase = true;
     double share = 0.5;
     std::uint32_t rollouts = 4;
     std::uint32_t maxWidth = 0;

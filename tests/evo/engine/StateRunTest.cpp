@@ -208,7 +208,7 @@ TEST_F(StateRun, DumpsEveryParameterInKeyOrderWithDescriptionsAsComments)
                             "\t<!-- EVO parameter dump - list of all parameters -->\n\t<Algorithm>\n"
                             "\t\t<SteadyStateTournament>\n\t\t\t<Entry key=\"tsize\">3</Entry>\n\t\t\t<!-- tournament "
                             "size (individuals selected randomly, worst one eliminated) -->\n\t\t</SteadyStateTournament>\n"
-                            "\t\t<BeamSearch>\n\t\t\t<Entry key=\"history\">1000</Entry>\n",
+                            "\t\t<BeamSearch>\n\t\t\t<Entry key=\"exact\">1</Entry>\n",
                             0),
               0u)
         << written;

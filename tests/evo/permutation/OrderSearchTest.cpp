@@ -238,6 +238,8 @@ TEST(OrderSearches, RefuseSettingsTheyCannotWorkWith)
          "Error: BeamSearch needs a time limit (term.seconds) or a largest beam width (BeamSearch.maxwidth)"},
         {"a share beyond the whole", "BeamSearch", "<Entry key=\"share\">1.5</Entry>", true,
          "<Entry key=\"term.seconds\">1</Entry>", "Error: BeamSearch.share must be from 0 to 1, found 1.500000"},
+        {"an exact phase neither on nor off", "BeamSearch", "<Entry key=\"exact\">2</Entry>", true,
+         "<Entry key=\"term.seconds\">1</Entry>", "Error: BeamSearch.exact must be 0 or 1, found 2"},
         {"no rollouts", "BeamSearch", "<Entry key=\"rollouts\">0</Entry>", true, "<Entry key=\"term.seconds\">1</Entry>",
          "Error: BeamSearch.rollouts must be at least 1, found 0"},
         {"an insertion chance beyond 1", "LocalSearch", "<Entry key=\"insertprob\">2</Entry>", false, "",
