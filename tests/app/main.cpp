@@ -4,6 +4,8 @@
 #include "PolygonViewTest.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -16,6 +18,11 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // What the window remembers goes to a folder of the tests' own, never to the user's.
+    const QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QApplication::setOrganizationName(QStringLiteral("Parquo2D tests"));
+    QApplication::setApplicationName(QStringLiteral("app_tests"));
     ParameterFileTest parameterFileTest;
     PolygonViewTest polygonViewTest;
     ParquoAppTest parquoAppTest;

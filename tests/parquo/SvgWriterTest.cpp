@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace parquo {
@@ -158,22 +159,33 @@ TEST(SvgWriter, FillsPiecesByTypeNumberAndOutlinesThemInOnePen)
     EXPECT_STREQ(document->select_node("/svg/g[@class='pieces']").node().attribute("stroke").value(), "#d4d4d4");
 }
 
-TEST(PieceColours, CycleThroughFourteenFromTypeOneAndGiveLowerTypesTheFirst)
+TEST(PieceColours, TakeTheTableForTheFirstFourteenTypesAndTheFirstForLowerTypes)
 {
     const std::vector<std::pair<std::int32_t, std::string>> cases{
         {1, "#1ac500"},
         {14, "#7092be"},
-        {15, "#1ac500"},
-        {29, "#1ac500"},
         {0, "#1ac500"},
         {-1, "#1ac500"},
         {std::numeric_limits<std::int32_t>::min(), "#1ac500"},
-        {std::numeric_limits<std::int32_t>::max(), "#1ac500"},
     };
     for (const auto& [typeNumber, colour] : cases) {
         SCOPED_TRACE(typeNumber);
         EXPECT_EQ(pieceColour(typeNumber), colour);
     }
+}
+
+// Types beyond the fourteenth once took the colours of the first fourteen again, so that
+// two types side by side could look like one piece.
+TEST(PieceColours, GiveEveryTypeUpToAThousandAColourOfItsOwn)
+{
+    std::set<std::string> colours;
+    for (std::int32_t typeNumber = 1; typeNumber <= 1000; ++typeNumber) {
+        const std::string colour = pieceColour(typeNumber);
+        EXPECT_EQ(colour.size(), 7u);
+        EXPECT_EQ(colour.front(), '#');
+        EXPECT_TRUE(colours.insert(colour).second) << "type " << typeNumber << " repeats " << colour;
+    }
+    EXPECT_EQ(pieceColour(std::numeric_limits<std::int32_t>::max()).size(), 7u);
 }
 
 TEST(SvgWriter, DrawsTheStripOutlineItsRightEdgeAndTheUsedHeight)
