@@ -313,7 +313,6 @@ void ParquoApp::getSolution(const QVector<RunResult>& results)
 {
     runsUnderWay.clear();
     followBest = false;
-    batchBest.reset();
     runs->keepRuns(results);
     selectRow(results.isEmpty() ? -1 : 0);
     setBatchRunning(false);
@@ -438,7 +437,7 @@ bool ParquoApp::openProblemPath(const QString& chosen)
         return false;
     inputPath = path;
     problemSize = problem.pieceCount;
-    rememberFolder(chosen);
+    rememberFolder(named);
     showTitle();
     showStatus(opened);
     showStartupLayout();

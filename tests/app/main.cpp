@@ -1,4 +1,5 @@
 #include "BlfWorkerTest.h"
+#include "NestingToolTest.h"
 #include "ParameterFileTest.h"
 #include "ParquoAppTest.h"
 #include "PolygonViewTest.h"
@@ -27,7 +28,9 @@ int main(int argc, char* argv[])
     PolygonViewTest polygonViewTest;
     ParquoAppTest parquoAppTest;
     BlfWorkerTest blfWorkerTest;
-    std::vector<QObject*> tests{&parameterFileTest, &polygonViewTest, &parquoAppTest, &blfWorkerTest};
+    NestingToolTest nestingToolTest;
+    std::vector<QObject*> tests{&parameterFileTest, &polygonViewTest, &parquoAppTest, &blfWorkerTest,
+                                &nestingToolTest};
 
     std::vector<char*> arguments(argv, argv + argc);
     if (argc > 1 && argv[1][0] != '-') {
