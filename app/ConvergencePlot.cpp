@@ -36,13 +36,22 @@ QVector<QPointF> pointsOf(const QLineSeries* line)
 ConvergencePlot::ConvergencePlot(QWidget* parent) : QChartView(new QChart, parent)
 {
     setRenderHint(QPainter::Antialiasing);
+    // NOTE: below this height the axes' labels are cut to dots.
+    setMinimumHeight(200);
     QChart* plot = chart();
     plot->setMargins(QMargins(2, 2, 2, 2));
     plot->legend()->setAlignment(Qt::AlignBottom);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    plot->legend()->setFont(small);
     generationAxis = new QValueAxis(this);
     generationAxis->setLabelFormat(QStringLiteral("%.0f"));
     fitnessAxis = new QValueAxis(this);
     fitnessAxis->setLabelFormat(QStringLiteral("%.1f"));
+    for (QValueAxis* axis : {generationAxis, fitnessAxis}) {
+        axis->setLabelsFont(small);
+        axis->setTitleFont(small);
+    }
     plot->addAxis(generationAxis, Qt::AlignBottom);
     plot->addAxis(fitnessAxis, Qt::AlignLeft);
     retranslate();

@@ -215,8 +215,8 @@ ParquoApp::ParquoApp(QWidget* parent)
         ui->algorithmBox->addItem(QString::fromLatin1(choice.name));
     ui->mainSplitter->setStretchFactor(0, 1);
     ui->mainSplitter->setStretchFactor(1, 3);
-    ui->viewSplitter->setStretchFactor(0, 3);
-    ui->viewSplitter->setStretchFactor(1, 1);
+    ui->viewSplitter->setStretchFactor(0, 5);
+    ui->viewSplitter->setStretchFactor(1, 2);
 
     // Every value shows whole: a field is at least as wide as the longest value it is meant for.
     const auto fitFor = [](QLineEdit* edit, const QString& sample) {

@@ -13,4 +13,7 @@ private slots:
     void entriesAreFoundAsTheEngineFindsThem();
     void writingCarriesTheRestOverByteForByte();
     void writingNeverCreatesAnEntry();
+    void addingAnEntryMakesItWhereItIsMissing();
+    void choosingAnAlgorithmReplacesItsElement_data();
+    void choosingAnAlgorithmReplacesItsElement();
 };

@@ -154,7 +154,8 @@ TEST(SvgWriter, FillsPiecesByTypeNumberAndOutlinesThemInOnePen)
     ASSERT_EQ(rects.size(), 4u);
     EXPECT_EQ(rects[0].fill, "#1ac500");
     EXPECT_EQ(rects[1].fill, "#7092be");
-    EXPECT_EQ(rects[2].fill, "#1ac500");
+    EXPECT_EQ(rects[2].fill, pieceColour(15));
+    EXPECT_NE(rects[2].fill, rects[0].fill);
     EXPECT_EQ(rects[3].fill, "#539e47");
     EXPECT_STREQ(document->select_node("/svg/g[@class='pieces']").node().attribute("stroke").value(), "#d4d4d4");
 }
