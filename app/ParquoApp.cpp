@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -38,8 +39,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -211,10 +214,11 @@ ParquoApp::ParquoApp(QWidget* parent)
     ui->runTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->runTable->horizontalHeader()->setStretchLastSection(true);
     ui->runTable->verticalHeader()->hide();
+    connect(runs, &QAbstractItemModel::headerDataChanged, this, &ParquoApp::fitRunTable);
     for (const AlgorithmChoice& choice : AlgorithmChoices)
         ui->algorithmBox->addItem(QString::fromLatin1(choice.name));
     ui->mainSplitter->setStretchFactor(0, 1);
-    ui->mainSplitter->setStretchFactor(1, 3);
+    ui->mainSplitter->setStretchFactor(1, 2);
     ui->viewSplitter->setStretchFactor(0, 5);
     ui->viewSplitter->setStretchFactor(1, 2);
 
@@ -1104,6 +1108,32 @@ void ParquoApp::updateBrowseButtons()
 {
     ui->prevButton->setEnabled(currentSolution > 0);
     ui->nextButton->setEnabled(currentSolution + 1 < runs->rowCount());
+}
+
+// The table is never narrower than its columns at their longest values and headers, so that
+// no column is cut or scrolled away at the window's minimum size, and the window keeps one
+// minimum whatever the table holds.
+void ParquoApp::fitRunTable()
+{
+    const QHeaderView* header = ui->runTable->horizontalHeader();
+    const QFontMetrics cellMetrics = ui->runTable->fontMetrics();
+    // NOTE: a header reserves the room of its text in bold, for when its column is highlighted.
+    QFont headerFont = header->font();
+    headerFont.setBold(true);
+    const QFontMetrics headerMetrics(headerFont);
+    // NOTE: a cell's text keeps a focus frame's margin and a pixel on each side, and a grid line.
+    const int cellMargin = 2 * (ui->runTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    int width = 2 * ui->runTable->frameWidth() + ui->runTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < RunTableModel::ColumnCount; ++column) {
+        const auto which = static_cast<RunTableModel::Column>(column);
+        const int headerMargin = header->sectionSizeHint(column)
+                                 - headerMetrics.horizontalAdvance(runs->headerData(column, Qt::Horizontal).toString());
+        int columnWidth = cellMetrics.horizontalAdvance(runs->longestValue(which)) + cellMargin;
+        for (const QString& title : runs->headerTexts(which))
+            columnWidth = std::max(columnWidth, headerMetrics.horizontalAdvance(title) + headerMargin);
+        width += columnWidth;
+    }
+    ui->runTable->setMinimumWidth(width);
 }
 
 void ParquoApp::setBatchRunning(bool running)

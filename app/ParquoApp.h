@@ -229,6 +229,7 @@ private:
     void showFigures();
     void showProgress();
     void updateBrowseButtons();
+    void fitRunTable();
     void setBatchRunning(bool running);
     void applyTexts();
     void rememberFolder(const QString& path);

@@ -94,7 +94,6 @@ void RunTableModel::updateRun(const RunProgress& progress)
     run.seed = progress.seed;
     run.evaluations = progress.evaluations;
     run.seconds = progress.seconds;
-    run.generation = progress.generation;
     if (progress.layout) {
         run.layout = progress.layout;
         run.order = progress.order;
@@ -242,6 +241,46 @@ void RunTableModel::retranslate()
         emit dataChanged(index(0, State), index(rowCount() - 1, State));
 }
 
+QStringList RunTableModel::headerTexts(Column column) const
+{
+    if (column == Number)
+        return {tr("Iteracija"), tr("Redak")};
+    return {headerData(column, Qt::Horizontal).toString()};
+}
+
+QString RunTableModel::longestValue(Column column) const
+{
+    switch (column) {
+    case Number:
+        return QStringLiteral("100000");
+    case Fitness:
+        return QStringLiteral("100%");
+    case Height:
+        return QStringLiteral("9999999");
+    case Gap:
+        return QStringLiteral("999.99%");
+    case Seed:
+    case Evaluations:
+        return QStringLiteral("4294967295");
+    case Seconds:
+        return QStringLiteral("99999.99");
+    case State: {
+        QString longest;
+        RunRow run;
+        for (const RunState state : {RunState::Waiting, RunState::Running, RunState::Done, RunState::Cut}) {
+            run.state = state;
+            const QString text = stateText(run);
+            if (text.size() > longest.size())
+                longest = text;
+        }
+        return longest;
+    }
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
 RunTableModel::Figures RunTableModel::figuresAt(int row) const
 {
     if (!orderedProblem) {
@@ -265,7 +304,7 @@ QString RunTableModel::stateText(const RunRow& run) const
     case RunState::Waiting:
         return tr("čeka");
     case RunState::Running:
-        return tr("u tijeku, generacija %1").arg(run.generation);
+        return tr("u tijeku");
     case RunState::Done:
         return tr("gotova");
     case RunState::Cut:

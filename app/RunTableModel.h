@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -79,6 +80,13 @@ public:
     // Shows the headers and the states anew, after the language changed.
     void retranslate();
 
+    // Every header column `column` shows, whichever rows it holds.
+    QStringList headerTexts(Column column) const;
+
+    // The longest value column `column` is meant to show whole: of a batch of the most runs,
+    // of runs of billions of evaluations.
+    QString longestValue(Column column) const;
+
 private:
     enum class RunState { Waiting, Running, Done, Cut };
 
@@ -89,7 +97,6 @@ private:
         std::optional<std::uint32_t> seed;
         std::optional<std::uint64_t> evaluations;
         std::optional<double> seconds;
-        std::uint64_t generation = 0;
         std::optional<RunState> state;
     };
 

@@ -717,8 +717,8 @@
         <translation>waiting</translation>
     </message>
     <message>
-        <source>u tijeku, generacija %1</source>
-        <translation>under way, generation %1</translation>
+        <source>u tijeku</source>
+        <translation>under way</translation>
     </message>
     <message>
         <source>gotova</source>

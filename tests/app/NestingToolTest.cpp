@@ -18,6 +18,8 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QTableView>
@@ -85,6 +87,9 @@ void NestingToolTest::stopEndsTheBatchKeepingEveryRunAndReadiesTheWindow()
     QVERIFY(stop->isEnabled());
     QSignalSpy progress(window.batchWorker.data(), &parquo::BlfWorker::progress);
     QVERIFY(progress.wait(BatchTimeoutMs));
+    // The drawing follows the best layout so far while the batch runs.
+    QVERIFY(window.shownLayout());
+    QCOMPARE(part<QLabel>(window, "heightValue")->text(), QString::number(window.shownLayout()->height));
     stop->click();
     QVERIFY(waitForBatchEnd(window));
 
@@ -269,12 +274,35 @@ void NestingToolTest::exportsEachFormatThatReadsBack()
     }
 }
 
-// At the minimum size values once showed cut (".125", "000") and labels lost their ends.
+void NestingToolTest::everyValueAndLabelShowsWholeAtTheMinimumSize_data()
+{
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("Croatian") << "hr";
+    QTest::newRow("English") << "en";
+}
+
+// At the minimum size values once showed cut (".125", "000"), labels lost their ends and
+// the run table's last columns lay beyond its edge.
 void NestingToolTest::everyValueAndLabelShowsWholeAtTheMinimumSize()
 {
+    QFETCH(QString, language);
     WorkingFolder folder;
     writeSettings(3);
+    QVERIFY(parquo::useLanguage(language));
     AnsweringWindow window;
+    const int narrowest = window.minimumSizeHint().width();
+    QVERIFY(runBatch(window, QStringLiteral("2")));
+    QCOMPARE(window.minimumSizeHint().width(), narrowest);
+    // A third run, long under way, with the longest figures a run reaches.
+    parquo::RunProgress longRun;
+    longRun.run = 3;
+    longRun.generation = 4294967295u;
+    longRun.evaluations = 4294967295u;
+    longRun.seconds = 99999.99;
+    longRun.seed = 4294967295u;
+    auto* table = part<QTableView>(window, "runTable");
+    qobject_cast<parquo::RunTableModel*>(table->model())->updateRun(longRun);
     part<QLineEdit>(window, "populationSize")->setText(QStringLiteral("3000"));
     part<QLineEdit>(window, "OBX")->setText(QStringLiteral("0.125"));
     part<QLineEdit>(window, "seed")->setText(QStringLiteral("4294967295"));
@@ -287,10 +315,11 @@ void NestingToolTest::everyValueAndLabelShowsWholeAtTheMinimumSize()
         QVERIFY2(edit->width() >= edit->fontMetrics().horizontalAdvance(edit->text()) + 6,
                  qPrintable(edit->objectName()));
     }
-    for (QLabel* label : part<QWidget>(window, "controlPanel")->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty() && label->isVisible())
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && label->isVisible() && !label->wordWrap())
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
     }
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
     // Each operator's caption names its own field.
     for (const char* name : {"cyclic", "cyclic2", "m_inv"}) {
         QLabel* caption = nullptr;
@@ -308,6 +337,45 @@ void NestingToolTest::everyValueAndLabelShowsWholeAtTheMinimumSize()
     QVERIFY(part<QLineEdit>(window, "OBX")->width() > narrow);
 }
 
+// Nothing once explained the sixteen abbreviations or that their probabilities should add up to 1.
+void NestingToolTest::everyControlExplainsItself()
+{
+    WorkingFolder folder;
+    writeSettings(2);
+    AnsweringWindow window;
+    const QWidget* panel = part<QWidget>(window, "controlPanel");
+
+    for (QLineEdit* edit : panel->findChildren<QLineEdit*>())
+        QVERIFY2(edit->toolTip().size() > 20, qPrintable(edit->objectName()));
+    std::set<QString> operatorTips;
+    for (const char* group : {"crossoverGroup", "mutationGroup"}) {
+        for (QLineEdit* edit : part<QGroupBox>(window, group)->findChildren<QLineEdit*>())
+            operatorTips.insert(edit->toolTip());
+    }
+    QCOMPARE(operatorTips.size(), std::size_t{16});
+    for (const char* name : {"stopAtBound", "stopButton", "loadOutputButton", "algorithmBox"})
+        QVERIFY2(!part<QWidget>(window, name)->toolTip().isEmpty(), name);
+    QVERIFY(part<QGroupBox>(window, "crossoverGroup")->toolTip().contains(QStringLiteral("zbroj bi trebao biti 1")));
+
+    // The sum below each group says whether its probabilities add up to 1.
+    for (QLineEdit* edit : part<QGroupBox>(window, "crossoverGroup")->findChildren<QLineEdit*>())
+        edit->setText(QStringLiteral("0"));
+    part<QLineEdit>(window, "PMX")->setText(QStringLiteral("0.5"));
+    part<QLineEdit>(window, "OX")->setText(QStringLiteral("0.5"));
+    auto* sum = part<QLabel>(window, "crossoverSum");
+    QCOMPARE(sum->text(), QStringLiteral("Zbroj: 1"));
+    part<QLineEdit>(window, "OX")->setText(QStringLiteral("0.75"));
+    QCOMPARE(sum->text(), QStringLiteral("Zbroj: 1.25 (treba biti 1)"));
+    part<QLineEdit>(window, "OX")->setText(QStringLiteral("0,75"));
+    QCOMPARE(sum->text(), QStringLiteral("Zbroj: —"));
+
+    const QString croatian = part<QLineEdit>(window, "PMX")->toolTip();
+    part<QAction>(window, "actionEnglish")->trigger();
+    QApplication::processEvents();
+    QVERIFY(part<QLineEdit>(window, "PMX")->toolTip() != croatian);
+    QVERIFY(part<QLineEdit>(window, "PMX")->toolTip().contains(QStringLiteral("Goldberg")));
+}
+
 void NestingToolTest::theRunsCountAndTheWindowSizeAreRemembered()
 {
     WorkingFolder folder;
@@ -317,13 +385,13 @@ void NestingToolTest::theRunsCountAndTheWindowSizeAreRemembered()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(runBatch(window, QStringLiteral("2")));
-        window.resize(1200, 800);
+        window.resize(1400, 820);
         QVERIFY(window.close());
     }
     AnsweringWindow again;
 
     QCOMPARE(part<QLineEdit>(again, "Iterations")->text(), QStringLiteral("2"));
-    QCOMPARE(again.size(), QSize(1200, 800));
+    QCOMPARE(again.size(), QSize(1400, 820));
 }
 
 void NestingToolTest::aProblemUnderTheWorkingFolderIsStoredByItsRelativePath()

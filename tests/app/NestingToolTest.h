@@ -20,7 +20,9 @@ private slots:
     void theFiguresOfTheShownLayoutStandBesideIt();
     void exportsEachFormatThatReadsBack_data();
     void exportsEachFormatThatReadsBack();
+    void everyValueAndLabelShowsWholeAtTheMinimumSize_data();
     void everyValueAndLabelShowsWholeAtTheMinimumSize();
+    void everyControlExplainsItself();
     void theRunsCountAndTheWindowSizeAreRemembered();
     void aProblemUnderTheWorkingFolderIsStoredByItsRelativePath();
     void theAlgorithmIsChosenAndTheControlsItIgnoresAreMarked_data();
