@@ -57,8 +57,8 @@ ImportedPieces importPieces(std::istream& in, const std::string& fileName);
 
 // The text of a problem file with the pieces of `pieces` on a strip `stripWidth` cells
 // wide, its first line saying where it came from (`origin`) and the best known height when
-// known, then the unit when there is one. Throws ImportError when the problem would not be valid (a piece wider than the
-// strip is valid: no order has a layout then).
+// known, then the unit when there is one. Throws ImportError when the problem would not be
+// valid (a piece wider than the strip is valid: no order has a layout then).
 std::string problemFileText(const ImportedPieces& pieces, std::int32_t stripWidth, const std::string& origin);
 
 }  // namespace parquo
