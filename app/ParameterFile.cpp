@@ -148,6 +148,12 @@ void ParameterFile::addEntry(Section section, const std::string& key, const std:
     found.text().set(text.c_str());
 }
 
+void ParameterFile::removeEntry(Section section, const std::string& key)
+{
+    if (const pugi::xml_node found = findEntry(section, key))
+        found.parent().remove_child(found);
+}
+
 std::string ParameterFile::algorithm() const
 {
     const pugi::xml_node chosen = firstElement(document->document_element().child("Algorithm"));

@@ -26,8 +26,8 @@ public:
 };
 
 // The engine's parameter file as the window mirrors it: entries under "Registry" and
-// under "Genotype", "Permutation", found by key, read as text and changed in place or
-// added, and the algorithm the "Algorithm" element names. The root, "Entry" and "key" are
+// under "Genotype", "Permutation", found by key, read as text and changed in place, added
+// or removed, and the algorithm the "Algorithm" element names. The root, "Entry" and "key" are
 // matched regardless of letter case, as the engine matches them. Everything else in the
 // document, comments included, is written back as it was read; texts pass through byte
 // for byte.
@@ -55,6 +55,9 @@ public:
     // Gives the first entry of `section` with this key the text as it is, adding the entry
     // at the end of the section (and the section, when the file has none) when it is missing.
     void addEntry(Section section, const std::string& key, const std::string& text);
+
+    // Takes the first entry of `section` with this key out of the file, when it has one.
+    void removeEntry(Section section, const std::string& key);
 
     // The name of the first element inside "Algorithm": the algorithm the engine runs;
     // empty when the file names none (the engine then runs its default).

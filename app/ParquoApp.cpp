@@ -920,7 +920,14 @@ bool ParquoApp::writeParameterFile(const std::string& problemPath, std::int32_t 
             if (file.hasEntry(ParameterFile::Section::Registry, key) || text.trimmed() != read.trimmed())
                 file.addEntry(ParameterFile::Section::Registry, key, trimmed(text));
         };
-        mirror(TimeLimitKey, ui->timeLimit->text(), readTimeLimit);
+        // NOTE: the engine ends a run at once on "term.seconds" 0; a run without a time limit
+        // is one without the entry.
+        const std::optional<evo::ParamValue> seconds =
+            evo::valueFromText(evo::ParamKind::Double, trimmed(ui->timeLimit->text()));
+        if (std::get<double>(*seconds) == 0.0)
+            file.removeEntry(ParameterFile::Section::Registry, TimeLimitKey);
+        else
+            mirror(TimeLimitKey, ui->timeLimit->text(), readTimeLimit);
         mirror(SeedKey, ui->seed->text(), readSeed);
         const auto boundText = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
         mirror(BoundKey, boundText(ui->stopAtBound->isChecked()), boundText(readStopAtBound));

@@ -491,6 +491,26 @@ void NestingToolTest::timeLimitSeedAndBoundAreWrittenOnlyWhenSet()
     QCOMPARE(window.layoutCount(), 1);
 }
 
+// The engine ends a run at once on a time limit of 0, which the window offers as none.
+void NestingToolTest::aTimeLimitOfNoneTakesTheEntryOut()
+{
+    WorkingFolder folder;
+    writeSettings(3);
+    QByteArray settings = WorkingFolder::read(ParameterFilePath);
+    settings.replace("<Registry>", "<Registry>\n\t\t<Entry key=\"term.seconds\">30</Entry>");
+    WorkingFolder::write(ParameterFilePath, settings);
+    AnsweringWindow window;
+    QCOMPARE(part<QLineEdit>(window, "timeLimit")->text(), QStringLiteral("30"));
+
+    part<QLineEdit>(window, "timeLimit")->setText(QStringLiteral("0"));
+    QVERIFY(runBatch(window, QStringLiteral("1")));
+
+    QVERIFY(!parquo::ParameterFile(ParameterFilePath.toStdString())
+                 .hasEntry(parquo::ParameterFile::Section::Registry, "term.seconds"));
+    // Generations 0 to 3: the run went on to its generation limit.
+    QCOMPARE(window.findChild<parquo::ConvergencePlot*>(QStringLiteral("convergencePlot"))->bestPoints(1).size(), 4);
+}
+
 void NestingToolTest::theLanguageSwitchesAndIsRemembered()
 {
     WorkingFolder folder;

@@ -29,6 +29,7 @@ private slots:
     void theAlgorithmIsChosenAndTheControlsItIgnoresAreMarked();
     void timeLimitSeedAndBoundAreWrittenOnlyWhenSet_data();
     void timeLimitSeedAndBoundAreWrittenOnlyWhenSet();
+    void aTimeLimitOfNoneTakesTheEntryOut();
     void theLanguageSwitchesAndIsRemembered();
     void aboutNamesTheVersionTheLicenceAndThePurpose();
     void aProblemEnteredInTheTableIsCheckedSavedAndOpened_data();

@@ -190,6 +190,28 @@ void ParameterFileTest::addingAnEntryMakesItWhereItIsMissing()
     QVERIFY(ParameterFile(Path).hasEntry(ParameterFile::Section::Registry, "term.seconds"));
 }
 
+// A setting the window turns off goes out of the file, and nothing else does.
+void ParameterFileTest::removingAnEntryTakesOutOnlyIt()
+{
+    WorkingFolder folder;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                            "<EVO>\n"
+                            "\t<Registry>\n"
+                            "\t\t<Entry key=\"population.size\">30</Entry>\n";
+    const QByteArray tail = "\t\t<Entry key=\"term.maxgen\">5</Entry>\n"
+                            "\t</Registry>\n"
+                            "</EVO>\n";
+    WorkingFolder::write(QString::fromLatin1(Path), head + "\t\t<Entry key=\"term.seconds\">10</Entry>\n" + tail);
+
+    ParameterFile file(Path);
+    file.removeEntry(ParameterFile::Section::Registry, "term.seconds");
+    file.removeEntry(ParameterFile::Section::Registry, "randomizer.seed");
+    file.removeEntry(ParameterFile::Section::Permutation, "population.size");
+    file.write();
+
+    QCOMPARE(WorkingFolder::read(QString::fromLatin1(Path)), head + tail);
+}
+
 void ParameterFileTest::choosingAnAlgorithmReplacesItsElement_data()
 {
     QTest::addColumn<QByteArray>("algorithm");

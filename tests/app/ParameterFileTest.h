@@ -14,6 +14,7 @@ private slots:
     void writingCarriesTheRestOverByteForByte();
     void writingNeverCreatesAnEntry();
     void addingAnEntryMakesItWhereItIsMissing();
+    void removingAnEntryTakesOutOnlyIt();
     void choosingAnAlgorithmReplacesItsElement_data();
     void choosingAnAlgorithmReplacesItsElement();
 };
