@@ -126,7 +126,7 @@ void paintWith(QPainter& painter, const QRect& area, const Geometry& geometry, c
         }
     }
     // 2. The strip's edges outside its cells: left, right and bottom.
-    const QColor edge(QLatin1String(parquo::StripEdgeColour));
+    const QColor edge{QLatin1String(parquo::StripEdgeColour)};
     const int left = geometry.x(0);
     const int right = geometry.x(layout.width);
     const int bottom = geometry.y(0);
