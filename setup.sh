@@ -10,8 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build qtbase5-dev libpugixml-dev libgtest-dev libbenchmark-dev
-          libcli11-dev clang libclang-rt-dev libopenmpi-dev openmpi-bin)
+packages=(g++ cmake ninja-build qtbase5-dev libqt5charts5-dev libqt5svg5-dev qttools5-dev-tools
+          libpugixml-dev libgtest-dev libbenchmark-dev libcli11-dev clang libclang-rt-dev
+          libopenmpi-dev openmpi-bin)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "app/BlfWorker.h"
 
+#include "app/GenerationOp.h"
 #include "app/WindowTexts.h"
 #include "parquo/BottomLeftFill.h"
 #include "parquo/ParquoEvalOp.h"
@@ -8,39 +9,18 @@
 #include "parquo/SearchRun.h"
 #include "parquo/WorkingFolder.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace parquo {
 
 namespace {
-
-const char* const ResultFileUnopenable = "Cannot open output file.";
-const char* const ResultFileUnwritable = "Cannot write output file.";
-
-// The status text of a result file that cannot be used.
-QString resultFileFailure(const ResultWriteError& failure)
-{
-    const QString reason = QString::fromStdString(failure.what());
-    switch (failure.kind()) {
-    case ResultWriteError::Kind::Open:
-        return QString::fromLatin1(ResultFileUnopenable);
-    case ResultWriteError::Kind::Write:
-        return QString::fromLatin1(ResultFileUnwritable);
-    case ResultWriteError::Kind::InUse:
-        return QStringLiteral("Izlazna datoteka je u uporabi, algoritam se ne izvršava: ") + reason;
-    case ResultWriteError::Kind::Replaced:
-        return QStringLiteral("Izvršavanje je zaustavljeno: ") + reason;
-    }
-    return reason;
-}
 
 // The engine's first error, after a space, or nothing.
 QString reasonOf(const std::vector<std::string>& errors)
@@ -49,12 +29,12 @@ QString reasonOf(const std::vector<std::string>& errors)
 }
 
 // Adds `texts` to `shown`, each only once.
-void keep(QStringList& shown, const std::vector<std::string>& texts, std::size_t from = 0)
+void keep(QStringList& shown, const std::vector<std::string>& texts)
 {
-    for (std::size_t i = from; i < texts.size(); ++i) {
-        const QString text = QString::fromStdString(texts[i]);
-        if (!shown.contains(text))
-            shown << text;
+    for (const std::string& text : texts) {
+        const QString shownText = QString::fromStdString(text);
+        if (!shown.contains(shownText))
+            shown << shownText;
     }
 }
 
@@ -65,29 +45,26 @@ struct BatchFailure {
 
 }  // namespace
 
-BlfWorker::BlfWorker(std::int32_t runs, std::string problemFileName, StopRequest stop, std::int32_t jobs)
-    : runCount(runs), fileName(std::move(problemFileName)), stopRequest(std::move(stop)), jobCount(jobs)
+BlfWorker::BlfWorker(std::int32_t runs, std::string problemFileName, StopRequest stop, std::int32_t jobs,
+                     std::chrono::milliseconds reportInterval)
+    : runCount(runs), fileName(std::move(problemFileName)), stopRequest(std::move(stop)), jobCount(jobs),
+      interval(reportInterval)
 {
-}
-
-void BlfWorker::getGeneration(const QString& generation)
-{
-    emit sendGeneration(generation);
 }
 
 void BlfWorker::process()
 {
-    QVector<parquo_graphics::GraphicsStructP> layouts;
+    QVector<RunResult> results;
     QStringList warnings;
     QString failure;
     try {
-        runBatch(layouts, warnings);
+        runBatch(results, warnings);
     } catch (const BatchFailure& stopped) {
         failure = stopped.status;
     } catch (const std::exception& caught) {
         failure = QString::fromUtf8(caught.what());
     }
-    emit setSolution(layouts);
+    emit setSolution(results);
     if (!warnings.isEmpty())
         emit warning(warnings.join(QStringLiteral(" ")));
     if (!failure.isEmpty())
@@ -95,13 +72,29 @@ void BlfWorker::process()
     emit finished();
 }
 
-void BlfWorker::runBatch(QVector<parquo_graphics::GraphicsStructP>& layouts, QStringList& warnings)
+void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
 {
+    // The status text of a result file that cannot be used.
+    const auto resultFileFailure = [](const ResultWriteError& failure) {
+        const QString reason = QString::fromStdString(failure.what());
+        switch (failure.kind()) {
+        case ResultWriteError::Kind::Open:
+            return BatchFailure{tr("Izlaznu datoteku nije moguće otvoriti.")};
+        case ResultWriteError::Kind::Write:
+            return BatchFailure{tr("U izlaznu datoteku nije moguće pisati.")};
+        case ResultWriteError::Kind::InUse:
+            return BatchFailure{tr("Izlazna datoteka je u uporabi, algoritam se ne izvršava: ") + reason};
+        case ResultWriteError::Kind::Replaced:
+            return BatchFailure{tr("Izvršavanje je zaustavljeno: ") + reason};
+        }
+        return BatchFailure{reason};
+    };
+
     std::optional<ResultFileWriter> resultFile;
     try {
         resultFile.emplace(defaultResultPath(fileName));
     } catch (const ResultWriteError& failure) {
-        throw BatchFailure{resultFileFailure(failure)};
+        throw resultFileFailure(failure);
     }
 
     if (runCount <= 0)
@@ -114,39 +107,74 @@ void BlfWorker::runBatch(QVector<parquo_graphics::GraphicsStructP>& layouts, QSt
     settings.stop = stopRequest;
     // NOTE: each run reports from its own thread, directly into this worker's signal,
     // which reaches the window queued; this thread waits for the runs meanwhile.
-    settings.reporterFor = [this](std::size_t) {
-        const auto generationOp = std::make_shared<GenerationOp>();
-        connect(generationOp.get(), &GenerationOp::setGeneration, this, &BlfWorker::sendGeneration,
-                Qt::DirectConnection);
+    // NOTE: the jobs make their runs' reporters at once; a run's reporter is taken back when
+    // its report is handed over, after the run's end, to send the generations it still holds.
+    std::mutex reportersGuard;
+    std::map<std::size_t, GenerationOpP> reporters;
+    settings.reporterFor = [&](std::size_t run) {
+        const auto generationOp = std::make_shared<GenerationOp>(static_cast<std::int32_t>(run), interval);
+        connect(generationOp.get(), &GenerationOp::reportProgress, this, &BlfWorker::progress, Qt::DirectConnection);
+        const std::lock_guard<std::mutex> lock(reportersGuard);
+        reporters[run] = generationOp;
         return generationOp;
     };
+    const auto takeReporter = [&](std::size_t run) {
+        const std::lock_guard<std::mutex> lock(reportersGuard);
+        GenerationOpP taken;
+        const auto found = reporters.find(run);
+        if (found != reporters.end()) {
+            taken = found->second;
+            reporters.erase(found);
+        }
+        return taken;
+    };
     std::string problemFile;
-    const auto onStart = [&](const ParquoEvalOp& first) { problemFile = first.problemFile(); };
+    const auto onStart = [&](const ParquoEvalOp& first) {
+        problemFile = first.problemFile();
+        const Problem& problem = first.problem();
+        BatchFacts facts;
+        facts.runs = runCount;
+        facts.pieceCount = static_cast<std::int32_t>(problem.pieces.size());
+        facts.stripWidth = problem.stripWidth;
+        facts.totalArea = problem.totalArea;
+        facts.lowerBound = heightLowerBound(problem);
+        facts.fitnessBound = first.fitnessBound();
+        facts.unit = QString::fromStdString(problem.unit);
+        emit batchStarted(facts);
+    };
     const auto onReport = [&](const RunReport& report) {
+        if (const GenerationOpP reporter = takeReporter(report.run))
+            reporter->flush();
         if (!report.started)
-            throw BatchFailure{QString::fromUtf8(InitialisationFailedText) + reasonOf(report.errors)};
+            throw BatchFailure{initialisationFailedText() + reasonOf(report.errors)};
         // NOTE: the parameter file is read afresh for every run, but a result file holds the
         // lines of one problem only.
         if (report.problem->problemFile() != problemFile)
-            throw BatchFailure{QStringLiteral("Izvršavanje je zaustavljeno: datoteka s parametrima sada navodi problem ")
-                               + QString::fromStdString(report.problem->problemFile())
-                               + QStringLiteral(", a izvršavanje je počelo s ") + QString::fromStdString(problemFile)
-                               + QLatin1Char('.')};
+            throw BatchFailure{tr("Izvršavanje je zaustavljeno: datoteka s parametrima sada navodi problem %1, a "
+                                  "izvršavanje je počelo s %2.")
+                                   .arg(QString::fromStdString(report.problem->problemFile()),
+                                        QString::fromStdString(problemFile))};
         keep(warnings, report.warnings);
         if (!report.order)
-            throw BatchFailure{QString::fromUtf8(InitialisationFailedText) + reasonOf(report.errors)};
+            throw BatchFailure{initialisationFailedText() + reasonOf(report.errors)};
         keep(warnings, report.errors);
-        // A run cut short by the stop is no finished run.
-        if (report.cut)
-            return false;
-        layouts.append(bottomLeftFill(report.problem->problem(), *report.order));
+        RunResult result;
+        result.run = static_cast<std::int32_t>(report.run);
+        result.order = *report.order;
+        result.layout = bottomLeftFill(report.problem->problem(), result.order);
+        result.seed = report.seed;
+        result.evaluations = report.evaluations;
+        result.seconds = report.seconds;
+        result.cut = report.cut;
+        results.append(result);
+        emit runFinished(result);
         try {
-            if (resultFile->append(resultLine(*report.order)) == ResultFileWriter::Placement::Remade)
-                warnings << QStringLiteral("Izlazna datoteka bila je obrisana tijekom izvršavanja; njeni su retci ponovno "
-                                           "zapisani u ")
-                                + QString::fromStdString(resultFile->path().string()) + QLatin1Char('.');
+            if (resultFile->append(resultLine(result.order)) == ResultFileWriter::Placement::Remade)
+                warnings << tr("Izlazna datoteka bila je obrisana tijekom izvršavanja; njeni su retci ponovno "
+                               "zapisani u %1.")
+                                .arg(QString::fromStdString(resultFile->path().string()));
         } catch (const ResultWriteError& failure) {
-            throw BatchFailure{resultFileFailure(failure)};
+            throw resultFileFailure(failure);
         }
         return true;
     };

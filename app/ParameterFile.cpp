@@ -67,6 +67,16 @@ bool isEntryFor(pugi::xml_node element, const std::string& key)
     return false;
 }
 
+// The first child of `parent` that is an element.
+pugi::xml_node firstElement(pugi::xml_node parent)
+{
+    for (const pugi::xml_node child : parent.children()) {
+        if (child.type() == pugi::node_element)
+            return child;
+    }
+    return {};
+}
+
 }  // namespace
 
 ParameterFile::ParameterFile(std::string filePath)
@@ -107,6 +117,64 @@ void ParameterFile::setEntry(Section section, const std::string& key, const std:
 {
     if (const pugi::xml_node found = findEntry(section, key))
         found.text().set(text.c_str());
+}
+
+bool ParameterFile::hasEntry(Section section, const std::string& key) const
+{
+    return findEntry(section, key);
+}
+
+void ParameterFile::addEntry(Section section, const std::string& key, const std::string& text)
+{
+    pugi::xml_node found = findEntry(section, key);
+    if (!found) {
+        pugi::xml_node root = document->document_element();
+        pugi::xml_node parent;
+        if (section == Section::Registry) {
+            parent = root.child("Registry");
+            if (!parent)
+                parent = root.append_child("Registry");
+        } else {
+            pugi::xml_node genotype = root.child("Genotype");
+            if (!genotype)
+                genotype = root.append_child("Genotype");
+            parent = genotype.child("Permutation");
+            if (!parent)
+                parent = genotype.append_child("Permutation");
+        }
+        found = parent.append_child(EntryName);
+        found.append_attribute(KeyName).set_value(key.c_str());
+    }
+    found.text().set(text.c_str());
+}
+
+void ParameterFile::removeEntry(Section section, const std::string& key)
+{
+    if (const pugi::xml_node found = findEntry(section, key))
+        found.parent().remove_child(found);
+}
+
+std::string ParameterFile::algorithm() const
+{
+    const pugi::xml_node chosen = firstElement(document->document_element().child("Algorithm"));
+    return chosen ? chosen.name() : std::string();
+}
+
+void ParameterFile::setAlgorithm(const std::string& name)
+{
+    pugi::xml_node root = document->document_element();
+    pugi::xml_node algorithmElement = root.child("Algorithm");
+    if (!algorithmElement)
+        algorithmElement = root.prepend_child("Algorithm");
+    const pugi::xml_node chosen = firstElement(algorithmElement);
+    if (chosen && name == chosen.name())
+        return;
+    if (chosen) {
+        algorithmElement.insert_child_before(name.c_str(), chosen);
+        algorithmElement.remove_child(chosen);
+    } else {
+        algorithmElement.append_child(name.c_str());
+    }
 }
 
 void ParameterFile::write() const

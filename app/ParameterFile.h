@@ -26,10 +26,11 @@ public:
 };
 
 // The engine's parameter file as the window mirrors it: entries under "Registry" and
-// under "Genotype", "Permutation", found by key, read as text and changed in place. The
-// root, "Entry" and "key" are matched regardless of letter case, as the engine matches
-// them. Everything else in the document, comments included, is written back as it was
-// read; texts pass through byte for byte.
+// under "Genotype", "Permutation", found by key, read as text and changed in place, added
+// or removed, and the algorithm the "Algorithm" element names. The root, "Entry" and "key" are
+// matched regardless of letter case, as the engine matches them. Everything else in the
+// document, comments included, is written back as it was read; texts pass through byte
+// for byte.
 class ParameterFile {
 public:
     // The element an entry lives in.
@@ -44,9 +45,28 @@ public:
     // it; empty when there is no such entry.
     std::string entry(Section section, const std::string& key) const;
 
+    // Whether `section` has an entry with this key.
+    bool hasEntry(Section section, const std::string& key) const;
+
     // Gives the first entry of `section` with this key the text as it is; an entry the
     // file does not have is not created.
     void setEntry(Section section, const std::string& key, const std::string& text);
+
+    // Gives the first entry of `section` with this key the text as it is, adding the entry
+    // at the end of the section (and the section, when the file has none) when it is missing.
+    void addEntry(Section section, const std::string& key, const std::string& text);
+
+    // Takes the first entry of `section` with this key out of the file, when it has one.
+    void removeEntry(Section section, const std::string& key);
+
+    // The name of the first element inside "Algorithm": the algorithm the engine runs;
+    // empty when the file names none (the engine then runs its default).
+    std::string algorithm() const;
+
+    // Makes `name` the algorithm the file names. When another is named, its element is
+    // replaced by an empty one of the new name, so that the new algorithm starts from its
+    // own defaults rather than from settings of another; the same name changes nothing.
+    void setAlgorithm(const std::string& name);
 
     // Writes the document over the file, indented one tab per level after an ISO-8859-1
     // declaration. Throws ParameterWriteError, leaving the file as it was, when it cannot.

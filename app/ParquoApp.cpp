@@ -1,30 +1,52 @@
 #include "app/ParquoApp.h"
 
+#include "app/AlgorithmChoice.h"
+#include "app/ConvergencePlot.h"
+#include "app/Language.h"
+#include "app/LayoutExport.h"
 #include "app/ParameterFile.h"
 #include "app/PolygonView.h"
+#include "app/ProblemEditor.h"
+#include "app/RunTableModel.h"
 #include "app/WindowTexts.h"
 #include "evo/core/FormatReal.h"
 #include "evo/core/InputFile.h"
 #include "evo/core/Param.h"
+#include "parquo/BottomLeftFill.h"
 #include "parquo/ParquoEvalOp.h"
+#include "parquo/ProblemImport.h"
 #include "parquo/ProblemReader.h"
 #include "parquo/ResultFile.h"
 #include "parquo/SearchRun.h"
 #include "parquo/TextNumbers.h"
+#include "parquo/WholeFile.h"
 #include "parquo/WorkingFolder.h"
 #include "ui_ParquoApp.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStyle>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numeric>
 #include <variant>
 #include <vector>
@@ -36,38 +58,79 @@ namespace {
 const char* const ProblemFileKey = "tsp.infile";
 const char* const PopulationSizeKey = "population.size";
 const char* const ProblemSizeKey = "size";
+const char* const TimeLimitKey = "term.seconds";
+const char* const SeedKey = "randomizer.seed";
+const char* const BoundKey = "term.bound";
+
+const char* const RunsSetting = "batch/runs";
+const char* const GeometrySetting = "window/geometry";
+const char* const FolderSetting = "window/lastFolder";
+
+// Where files brought in from other formats are converted to problem files.
+const char* const ConvertedFolder = "input/converted";
 
 // The operator probabilities in the order they are read and written, each with the line
-// edit that shows it and the caption beside it.
+// edit that shows it, the caption beside it, whether it is a crossover, and what it does.
 struct OperatorEntry {
     const char* key;
     QLineEdit* Ui_ParquoAppClass::*edit;
     const char* caption;
+    bool crossover;
+    const char* description;
 };
 
 const OperatorEntry OperatorEntries[] = {
-    {"crx.COSA", &Ui_ParquoAppClass::COSA, "COSA"},          {"crx.DPX", &Ui_ParquoAppClass::DPX, "DPX"},
-    {"crx.OBX", &Ui_ParquoAppClass::OBX, "OBX"},             {"crx.OPX", &Ui_ParquoAppClass::OPX, "OPX"},
-    {"crx.OX", &Ui_ParquoAppClass::OX, "OX"},                {"crx.OX2", &Ui_ParquoAppClass::OX2, "OX2"},
-    {"crx.PBX", &Ui_ParquoAppClass::PBX, "PBX"},             {"crx.PMX", &Ui_ParquoAppClass::PMX, "PMX"},
-    {"crx.SPX", &Ui_ParquoAppClass::SPX, "SPX"},             {"crx.ULX", &Ui_ParquoAppClass::ULX, "ULX"},
-    {"crx.UPMX", &Ui_ParquoAppClass::UPMX, "UPMX"},          {"crx.cyclic", &Ui_ParquoAppClass::cyclic, "cyclic"},
-    {"crx.cyclic2", &Ui_ParquoAppClass::cyclic2, "cyclic2"}, {"mut.ins", &Ui_ParquoAppClass::m_ins, "insert"},
-    {"mut.inv", &Ui_ParquoAppClass::m_inv, "invert"},        {"mut.toggle", &Ui_ParquoAppClass::m_toggle, "toggle"},
+    {"crx.COSA", &Ui_ParquoAppClass::COSA, "COSA", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje kooperativnog simuliranog kaljenja (Wendt i Koenig 1997): dio "
+                                            "prvog roditelja obrne se tako da susjedi budu kao u drugom.")},
+    {"crx.DPX", &Ui_ParquoAppClass::DPX, "DPX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje koje čuva udaljenost (Freisleben i Merz 1996): mjesta na "
+                                            "kojima se roditelji slažu ostaju, ostali se dijelovi izmiješaju.")},
+    {"crx.OBX", &Ui_ParquoAppClass::OBX, "OBX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje po redoslijedu (Syswerda 1991): drugi roditelj, s nasumično "
+                                            "odabranim dijelovima poredanima kao u prvom.")},
+    {"crx.OPX", &Ui_ParquoAppClass::OPX, "OPX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje redoslijeda s jednom točkom: prvi roditelj do reza, ostali "
+                                            "dijelovi redom kojim stoje u drugom.")},
+    {"crx.OX", &Ui_ParquoAppClass::OX, "OX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje redoslijeda (Davis 1985): odsječak prvog roditelja, ostali "
+                                            "dijelovi redom drugog, nastavljajući iza odsječka.")},
+    {"crx.OX2", &Ui_ParquoAppClass::OX2, "OX2", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje redoslijeda bez omatanja: odsječak prvog roditelja, ostali "
+                                            "dijelovi slijeva redom drugog.")},
+    {"crx.PBX", &Ui_ParquoAppClass::PBX, "PBX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje po položajima (Syswerda 1991): svako mjesto od prvog roditelja "
+                                            "s vjerojatnošću 1/2, ostali dijelovi redom drugog.")},
+    {"crx.PMX", &Ui_ParquoAppClass::PMX, "PMX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Djelomično preslikano križanje (Goldberg i Lingle 1985): odsječak prvog "
+                                            "roditelja, ostalo iz drugog preko preslikavanja odsječka.")},
+    {"crx.SPX", &Ui_ParquoAppClass::SPX, "SPX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje zamjenom: ista dva dijela zamijene se u kopiji svakog roditelja "
+                                            "i ostaje bolja kopija (dvije evaluacije).")},
+    {"crx.ULX", &Ui_ParquoAppClass::ULX, "ULX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Jednoliko slično križanje (Tate i Smith 1995): mjesta na kojima se "
+                                            "roditelji slažu ostaju, ostala od nasumičnog roditelja.")},
+    {"crx.UPMX", &Ui_ParquoAppClass::UPMX, "UPMX", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Jednoliko djelomično preslikano križanje (Cicirello i Smith 2000): "
+                                            "trećina mjesta prvog roditelja uskladi se s drugim zamjenama.")},
+    {"crx.cyclic", &Ui_ParquoAppClass::cyclic, "cyclic", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Ciklično križanje (Oliver, Smith i Holland 1987): ciklusi položaja "
+                                            "naizmjence od jednog i drugog roditelja.")},
+    {"crx.cyclic2", &Ui_ParquoAppClass::cyclic2, "cyclic2", true,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Ciklično križanje s jednim ciklusom: jedan ciklus od prvog roditelja, "
+                                            "sve ostalo od drugog.")},
+    {"mut.ins", &Ui_ParquoAppClass::m_ins, "insert", false,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Premještanje: dio s nasumičnog mjesta premjesti se iza ranijeg "
+                                            "nasumičnog mjesta.")},
+    {"mut.inv", &Ui_ParquoAppClass::m_inv, "invert", false,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Obrtanje: nasumični odsječak redoslijeda obrne se.")},
+    {"mut.toggle", &Ui_ParquoAppClass::m_toggle, "toggle", false,
+     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Zamjena: dijelovi na dva nasumična mjesta zamijene se.")},
 };
 
-const QString Initialised = QStringLiteral("Algoritam je inicijaliziran.");
-const QString InitialisationFailed = QString::fromUtf8(InitialisationFailedText);
-const QString ProblemFileRead = QStringLiteral("Ulazna datoteka je uspješno učitana.");
-const QString ProblemFileUnreadable = QStringLiteral("Došlo je do pogreške pri čitanju ulazne datoteke.");
-const QString GenerationPrefix = QStringLiteral("Algoritam se izvršava. Trenutna generacija: ");
-const QString BatchDone = QStringLiteral("Algoritam se izvršio.");
-const QString ResultFileRead = QStringLiteral("Izlazna datoteka je uspješno učitana.");
-const QString ResultFileUnreadable = QStringLiteral("Došlo je do pogreške pri čitanju izlazne datoteke.");
-
-// The name the list of layouts is known by in the worker's signal, so that queued
-// connections can copy it.
-const char* const LayoutListTypeName = "QVector<parquo_graphics::GraphicsStructP>";
+// The name the lists of a batch's runs are known by in the worker's signal, so that queued
+// connections can copy them.
+const char* const RunResultsTypeName = "QVector<parquo::RunResult>";
 
 // `status` followed by `reason`, the English words of the reader or the engine that say
 // what is wrong, when there is one.
@@ -97,6 +160,48 @@ std::optional<std::int32_t> runsAskedFor(const QString& text)
     return static_cast<std::int32_t>(std::get<std::uint32_t>(*value));
 }
 
+// A length with the unit after it, when there is one.
+QString lengthText(std::int64_t length, const QString& unit)
+{
+    return unit.isEmpty() ? QString::number(length) : QString::number(length) + QLatin1Char(' ') + unit;
+}
+
+// How far `height` lies above `bound`, in percent of the bound with two decimals.
+QString gapText(std::int64_t height, std::int32_t bound)
+{
+    if (bound < 1)
+        return QStringLiteral("—");
+    return QString::number(100.0 * static_cast<double>(height - bound) / bound, 'f', 2) + QLatin1Char('%');
+}
+
+// Whether `a` is a better layout than `b`: feasible, and lower (which is also fitter).
+bool isBetter(const parquo_graphics::GraphicsStruct& a, const parquo_graphics::GraphicsStruct& b)
+{
+    const auto key = [](const parquo_graphics::GraphicsStruct& layout) {
+        return layout.fitness > 0 ? layout.height : std::numeric_limits<std::int32_t>::max();
+    };
+    return key(a) < key(b);
+}
+
+// Whether `path` is to be read as a problem file: not a CSV file, and holding the size
+// line a problem file begins with. A file that cannot be read is left to the problem
+// reader, which says why.
+bool isProblemFile(const std::string& path)
+{
+    if (QFileInfo(QFile::decodeName(path.c_str())).suffix().toLower() == QLatin1String("csv"))
+        return false;
+    if (evo::inputFileRefusal(path))
+        return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return true;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("size") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ParquoApp::ParquoApp(QWidget* parent)
@@ -104,30 +209,83 @@ ParquoApp::ParquoApp(QWidget* parent)
       ui(std::make_unique<Ui::ParquoAppClass>())
 {
     ui->setupUi(this);
+    runs = new RunTableModel(this);
+    ui->runTable->setModel(runs);
+    ui->runTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->runTable->horizontalHeader()->setStretchLastSection(true);
+    ui->runTable->verticalHeader()->hide();
+    connect(runs, &QAbstractItemModel::headerDataChanged, this, &ParquoApp::fitRunTable);
+    for (const AlgorithmChoice& choice : AlgorithmChoices)
+        ui->algorithmBox->addItem(QString::fromLatin1(choice.name));
+    ui->mainSplitter->setStretchFactor(0, 1);
+    ui->mainSplitter->setStretchFactor(1, 2);
+    ui->viewSplitter->setStretchFactor(0, 5);
+    ui->viewSplitter->setStretchFactor(1, 2);
+
+    // Every value shows whole: a field is at least as wide as the longest value it is meant for.
+    const auto fitFor = [](QLineEdit* edit, const QString& sample) {
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(sample) + 14);
+    };
+    for (QLineEdit* edit : {ui->populationSize, ui->Iterations, ui->timeLimit, ui->seed})
+        fitFor(edit, QStringLiteral("4294967295"));
+    for (const OperatorEntry& entry : OperatorEntries)
+        fitFor(ui.get()->*entry.edit, QStringLiteral("0.12345"));
+    ui->stopButton->setShortcut(QKeySequence(Qt::Key_Escape));
+
     readParameterFile();
     showTitle();
 
     statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
     // NOTE: a long message, an engine's reason among them, must not widen the window: it
     // wraps onto further lines of the status bar instead.
     statusLabel->setWordWrap(true);
     statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui->statusBar->addWidget(statusLabel, 1);
-    showStatus(Initialised);
+    showStatus(tr("Algoritam je inicijaliziran."));
 
     // The view is as large as a widget may be: whatever the frame's size, it is covered.
     view = new parquo_graphics::PolygonView(ui->graphicsView);
+    view->setObjectName(QStringLiteral("layoutView"));
     view->resize(ui->graphicsView->maximumSize());
 
+    auto* languages = new QActionGroup(this);
+    languages->addAction(ui->actionCroatian);
+    languages->addAction(ui->actionEnglish);
+    connect(ui->actionCroatian, &QAction::triggered, this, [] { useLanguage(QStringLiteral("hr")); });
+    connect(ui->actionEnglish, &QAction::triggered, this, [] { useLanguage(QStringLiteral("en")); });
+
     connect(ui->actionLoad, &QAction::triggered, this, &ParquoApp::openFile);
+    connect(ui->actionNewProblem, &QAction::triggered, this, &ParquoApp::newProblem);
+    connect(ui->actionShowPieces, &QAction::triggered, this, &ParquoApp::showPieces);
+    connect(ui->actionExportLayout, &QAction::triggered, this, &ParquoApp::exportLayout);
+    connect(ui->actionExportPlacements, &QAction::triggered, this, &ParquoApp::exportPlacements);
     connect(ui->actionE_xit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->actionZoomIn, &QAction::triggered, this,
+            [this] { view->zoomBy(1.25, QRectF(ui->graphicsView->rect()).center()); });
+    connect(ui->actionZoomOut, &QAction::triggered, this,
+            [this] { view->zoomBy(0.8, QRectF(ui->graphicsView->rect()).center()); });
+    connect(ui->actionFit, &QAction::triggered, this, [this] { view->fitToWindow(); });
+    connect(ui->actionAbout, &QAction::triggered, this, &ParquoApp::showAbout);
+    connect(ui->actionAboutQt, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this); });
     connect(ui->loadOutputButton, &QPushButton::clicked, this, &ParquoApp::openOutput);
     connect(ui->prevButton, &QPushButton::clicked, this, &ParquoApp::prevSolution);
     connect(ui->nextButton, &QPushButton::clicked, this, &ParquoApp::nextSolution);
     connect(ui->executeButton, &QPushButton::clicked, this, &ParquoApp::startExecute);
+    connect(ui->stopButton, &QPushButton::clicked, this, &ParquoApp::stopExecute);
+    connect(ui->algorithmBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &ParquoApp::algorithmChosen);
+    for (const OperatorEntry& entry : OperatorEntries)
+        connect(ui.get()->*entry.edit, &QLineEdit::textChanged, this, &ParquoApp::showOperatorSums);
+    connect(ui->runTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { rowChosen(current.isValid() ? current.row() : -1); });
 
-    ui->prevButton->setEnabled(false);
-    ui->nextButton->setEnabled(false);
+    const QSettings settings;
+    if (settings.contains(QLatin1String(GeometrySetting)))
+        restoreGeometry(settings.value(QLatin1String(GeometrySetting)).toByteArray());
+    else
+        move(400, 25);
+    setBatchRunning(false);
+    applyTexts();
     showStartupLayout();
 }
 
@@ -138,35 +296,32 @@ ParquoApp::~ParquoApp()
 
 int ParquoApp::layoutCount() const
 {
-    return solutions.size();
+    return runs->rowCount();
 }
 
 parquo_graphics::GraphicsStructP ParquoApp::layoutAt(int index) const
 {
-    return solutions.at(index);
+    return runs->layoutAt(index);
 }
 
 void ParquoApp::showParameterFileError(const ParameterFileError& error, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("XML Parsing error"), QString::fromStdString(error.what()),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, tr("Pogreška u datoteci s parametrima"),
+                    QString::fromStdString(error.what()), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 
-void ParquoApp::getSolution(const QVector<parquo_graphics::GraphicsStructP>& graphicsVector)
+void ParquoApp::getSolution(const QVector<RunResult>& results)
 {
-    holdSolutions(LayoutList(graphicsVector));
-    showCurrentFitness();
-    showStatus(BatchDone);
-    ui->executeButton->setEnabled(true);
-    ui->actionLoad->setEnabled(true);
-}
-
-void ParquoApp::setStatusText(const QString& generation)
-{
-    showStatus(GenerationPrefix + generation);
+    runsUnderWay.clear();
+    followBest = false;
+    runs->keepRuns(results);
+    selectRow(results.isEmpty() ? -1 : 0);
+    setBatchRunning(false);
+    showStatus(stopAsked ? tr("Algoritam je zaustavljen.") : tr("Algoritam se izvršio."));
+    showProgress();
 }
 
 void ParquoApp::setStatusMessageFromFitness(double fitness)
@@ -183,7 +338,17 @@ void ParquoApp::closeEvent(QCloseEvent* event)
         return;
     }
     endBatch();
+    QSettings().setValue(QLatin1String(GeometrySetting), saveGeometry());
     event->accept();
+}
+
+void ParquoApp::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        applyTexts();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 QString ParquoApp::askOpenFileName(const QString& caption, const QString& directory, const QString& filter)
@@ -191,17 +356,39 @@ QString ParquoApp::askOpenFileName(const QString& caption, const QString& direct
     return QFileDialog::getOpenFileName(this, caption, directory, filter);
 }
 
+QString ParquoApp::askSaveFileName(const QString& caption, const QString& path, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(this, caption, path, filter);
+}
+
+std::optional<std::int32_t> ParquoApp::askStripWidth(const QString& fileName)
+{
+    bool given = false;
+    const int width = QInputDialog::getInt(this, tr("Širina trake"),
+                                           tr("Datoteka %1 ne navodi širinu trake. Širina trake u ćelijama:")
+                                               .arg(fileName),
+                                           100, 1, std::numeric_limits<std::int32_t>::max(), 1, &given);
+    if (!given)
+        return std::nullopt;
+    return width;
+}
+
 bool ParquoApp::confirmCloseDuringBatch()
 {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(ProgramName),
-                    QStringLiteral("Algoritam se još izvršava. Zatvoriti prozor i prekinuti izvršavanje? Retci završenih "
-                                   "iteracija ostaju u izlaznoj datoteci."),
+                    tr("Algoritam se još izvršava. Zatvoriti prozor i prekinuti izvršavanje? Retci završenih "
+                       "iteracija i najbolji dosad nađeni rasporedi iteracija u tijeku ostaju u izlaznoj datoteci."),
                     QMessageBox::Yes | QMessageBox::No, this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Da"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
+    box.button(QMessageBox::Yes)->setText(tr("Da"));
+    box.button(QMessageBox::No)->setText(tr("Ne"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool ParquoApp::runProblemEditor(ProblemEditor& editor)
+{
+    return editor.exec() == QDialog::Accepted;
 }
 
 void ParquoApp::startBatch(QThread* thread, BlfWorker* worker)
@@ -212,118 +399,212 @@ void ParquoApp::startBatch(QThread* thread, BlfWorker* worker)
 
 void ParquoApp::openFile()
 {
-    const QString chosen = askOpenFileName(QStringLiteral("Open input file"), QStringLiteral("./input/"),
-                                           QStringLiteral("Input files (*.tsp *.txt)"));
+    const QString chosen = askOpenFileName(tr("Otvori ulaznu datoteku"), lastFolder(),
+                                           tr("Problemi, CSV i tekst skupova za usporedbu (*.tsp *.txt *.csv);;"
+                                              "Sve datoteke (*)"));
     // A cancelled dialog asks for nothing.
     if (chosen.isEmpty())
         return;
-    const std::string path = QFile::encodeName(chosen).toStdString();
+    openProblemPath(chosen);
+}
+
+// Opens `chosen` as the problem: read as a problem file, or converted into one first.
+// False, having changed nothing, when it cannot be.
+bool ParquoApp::openProblemPath(const QString& chosen)
+{
+    // NOTE: a file under the working folder is named by its path from there, so that the
+    // parameter file still finds it when the folder moves.
+    QString named = chosen;
+    if (QFileInfo(chosen).isAbsolute()) {
+        const QString relative = QDir::current().relativeFilePath(chosen);
+        if (!relative.startsWith(QLatin1String("..")))
+            named = relative;
+    }
+    std::string path = QFile::encodeName(named).toStdString();
+    QString opened = tr("Ulazna datoteka je uspješno učitana.");
+    if (!isProblemFile(path)) {
+        const std::optional<std::string> converted = convertedProblem(path, QFileInfo(named).fileName());
+        if (!converted)
+            return false;
+        opened = tr("Datoteka %1 pretvorena je u problem %2 i učitana.")
+                     .arg(named, QString::fromStdString(*converted));
+        path = *converted;
+    }
     Problem problem;
     try {
         problem = loadProblem(path);
     } catch (const ProblemFileError& error) {
-        showStatus(withReason(ProblemFileUnreadable, error.what()));
-        return;
+        showStatus(withReason(tr("Došlo je do pogreške pri čitanju ulazne datoteke."), error.what()));
+        return false;
     }
     if (!writeParameterFile(path, problem.pieceCount))
-        return;
+        return false;
     inputPath = path;
     problemSize = problem.pieceCount;
+    rememberFolder(named);
     showTitle();
-    showStatus(ProblemFileRead);
+    showStatus(opened);
     showStartupLayout();
+    return true;
+}
+
+// The problem file converted from the CSV or benchmark file `path` (shown as `shownName`),
+// written under the converted folder, the original left as it is; nothing when the file
+// cannot be converted (the status bar says why) or the user gave no strip width.
+std::optional<std::string> ParquoApp::convertedProblem(const std::string& path, const QString& shownName)
+{
+    const QString unreadable = tr("Došlo je do pogreške pri čitanju ulazne datoteke.");
+    if (const std::optional<std::string> refusal = evo::inputFileRefusal(path)) {
+        showStatus(withReason(unreadable, path + ": " + *refusal));
+        return std::nullopt;
+    }
+    std::string text;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        const ImportedPieces pieces = importPieces(in, path);
+        std::optional<std::int32_t> width = pieces.stripWidth;
+        if (!width)
+            width = askStripWidth(shownName);
+        if (!width)
+            return std::nullopt;
+        text = problemFileText(pieces, *width, "Converted from " + std::filesystem::path(path).filename().string());
+    } catch (const ImportError& error) {
+        showStatus(withReason(unreadable, error.what()));
+        return std::nullopt;
+    }
+    const std::filesystem::path folder(ConvertedFolder);
+    const std::filesystem::path target = folder / (std::filesystem::path(path).filename().string() + ".txt");
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (!failure)
+        failure = writeWholeFile(target, text);
+    if (failure) {
+        showStatus(tr("Pretvorenu datoteku %1 nije moguće zapisati: %2")
+                       .arg(QString::fromStdString(target.string()), QString::fromStdString(failure.message())));
+        return std::nullopt;
+    }
+    return target.generic_string();
 }
 
 void ParquoApp::openOutput()
 {
-    const QString chosen = askOpenFileName(QStringLiteral("Open output file"), QStringLiteral("./output/"),
-                                           QStringLiteral("Output files (*.out)"));
+    const QString chosen = askOpenFileName(tr("Otvori izlaznu datoteku"), QStringLiteral("./output/"),
+                                           tr("Izlazne datoteke (*.out)"));
     if (chosen.isEmpty())
         return;
+    const QString unreadable = tr("Došlo je do pogreške pri čitanju izlazne datoteke.");
     const std::string path = QFile::encodeName(chosen).toStdString();
     if (const std::optional<std::string> refusal = evo::inputFileRefusal(path)) {
-        showStatus(withReason(ResultFileUnreadable, path + ": " + *refusal));
+        showStatus(withReason(unreadable, path + ": " + *refusal));
         return;
     }
     std::ifstream in(path);
     if (!in) {
-        showStatus(withReason(ResultFileUnreadable, path + ": cannot open the result file"));
+        showStatus(withReason(unreadable, path + ": cannot open the result file"));
         return;
     }
     const auto evalOp = std::make_shared<ParquoEvalOp>();
     const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
     if (!loading.ready()) {
-        showStatus(withReason(InitialisationFailed, loading.errors().empty() ? "" : loading.errors().front()));
+        showStatus(withReason(initialisationFailedText(), loading.errors().empty() ? "" : loading.errors().front()));
         return;
     }
     // NOTE: the orders are kept as numbers and laid out when shown; a layout takes many
     // times the memory of its order.
     const std::size_t pieceCount = evalOp->problem().pieces.size();
     std::vector<std::int32_t> orders;
+    std::vector<std::int64_t> lines;
     try {
         ResultFileReader reader(in, chosen.toStdString(), pieceCount);
-        while (const std::optional<StoredOrder> stored = reader.next())
+        while (const std::optional<StoredOrder> stored = reader.next()) {
             orders.insert(orders.end(), stored->order.begin(), stored->order.end());
+            lines.push_back(static_cast<std::int64_t>(stored->line));
+        }
     } catch (const ResultFileError& error) {
-        showStatus(withReason(ResultFileUnreadable, error.what()));
+        showStatus(withReason(unreadable, error.what()));
         return;
     }
-    holdSolutions(LayoutList(std::make_shared<const Problem>(evalOp->problem()), std::move(orders), pieceCount));
-    showStatus(ResultFileRead);
-    showCurrentFitness();
+    const auto problem = std::make_shared<const Problem>(evalOp->problem());
+    takeProblemFacts(*problem);
+    openProblem = problem;
+    runs->showOrders(problem, std::move(orders), pieceCount, std::move(lines));
+    showStatus(tr("Izlazna datoteka je uspješno učitana."));
+    selectRow(runs->rowCount() > 0 ? 0 : -1);
 }
 
 void ParquoApp::prevSolution()
 {
     Q_ASSERT(currentSolution > 0);
-    ui->nextButton->setEnabled(true);
-    --currentSolution;
-    if (currentSolution == 0)
-        ui->prevButton->setEnabled(false);
-    showCurrentLayout();
-    showCurrentFitness();
+    followBest = false;
+    selectRow(currentSolution - 1);
 }
 
 void ParquoApp::nextSolution()
 {
-    Q_ASSERT(currentSolution + 1 < solutions.size());
-    ui->prevButton->setEnabled(true);
-    ++currentSolution;
-    if (currentSolution == solutions.size() - 1)
-        ui->nextButton->setEnabled(false);
-    showCurrentLayout();
-    showCurrentFitness();
+    Q_ASSERT(currentSolution + 1 < runs->rowCount());
+    followBest = false;
+    selectRow(currentSolution + 1);
 }
 
 void ParquoApp::startExecute()
 {
-    const std::optional<std::int32_t> runs = runsAskedFor(ui->Iterations->text());
-    if (!runs) {
-        showStatus(QStringLiteral("Broj iteracija mora biti cijeli broj od 0 do ") + QString::number(MaxRuns)
-                   + QStringLiteral(", upisano je ") + quoted(ui->Iterations->text()) + QLatin1Char('.'));
+    const std::optional<std::int32_t> asked = runsAskedFor(ui->Iterations->text());
+    if (!asked) {
+        showStatus(tr("Broj iteracija mora biti cijeli broj od 0 do %1, upisano je %2.")
+                       .arg(MaxRuns)
+                       .arg(quoted(ui->Iterations->text())));
         return;
     }
-    runCount = *runs;
+    runCount = *asked;
     // A batch never runs on settings other than those shown.
     if (!writeParameterFile(inputPath, problemSize))
         return;
+    QSettings().setValue(QLatin1String(RunsSetting), runCount);
 
-    ui->executeButton->setEnabled(false);
-    ui->actionLoad->setEnabled(false);
+    stopAsked = false;
+    followBest = true;
+    batchBest.reset();
+    runsUnderWay.clear();
+    batchRuns = runCount;
+    runsEnded = 0;
+    endedEvaluations = 0;
+    batchClock.start();
+    runs->clear();
+    selectRow(-1);
+    ui->convergencePlot->reset(std::nullopt);
+    setBatchRunning(true);
+    showStatus(tr("Algoritam se izvršava."));
+    showProgress();
+
     batchStop = std::make_shared<std::atomic<bool>>(false);
     auto* thread = new QThread;
     auto* worker = new BlfWorker(runCount, problemFileName(), batchStop, QThread::idealThreadCount());
     batchThread = thread;
-    qRegisterMetaType<QVector<parquo_graphics::GraphicsStructP>>(LayoutListTypeName);
+    qRegisterMetaType<BatchFacts>();
+    qRegisterMetaType<RunProgress>();
+    qRegisterMetaType<RunResult>();
+    qRegisterMetaType<QVector<RunResult>>(RunResultsTypeName);
     connect(thread, &QThread::started, worker, &BlfWorker::process);
+    connect(worker, &BlfWorker::batchStarted, this, &ParquoApp::batchStarted);
+    connect(worker, &BlfWorker::progress, this, &ParquoApp::runProgressed);
+    connect(worker, &BlfWorker::runFinished, this, &ParquoApp::runFinished);
     connect(worker, &BlfWorker::setSolution, this, &ParquoApp::getSolution);
     connect(worker, &BlfWorker::warning, this, &ParquoApp::showBatchWarning);
-    connect(worker, &BlfWorker::error, this, &ParquoApp::showStatus);
+    connect(worker, &BlfWorker::error, this, &ParquoApp::showBatchError);
     connect(worker, &BlfWorker::finished, thread, &QThread::quit);
     connect(worker, &BlfWorker::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(worker, &BlfWorker::sendGeneration, this, &ParquoApp::setStatusText);
     startBatch(thread, worker);
+}
+
+void ParquoApp::stopExecute()
+{
+    if (!batchStop || !batchThread)
+        return;
+    *batchStop = true;
+    stopAsked = true;
+    ui->stopButton->setEnabled(false);
+    showStatus(tr("Zaustavljanje: iteracije u tijeku završavaju generaciju i zapisuju najbolji raspored."));
 }
 
 void ParquoApp::showBatchWarning(const QString& text)
@@ -331,10 +612,228 @@ void ParquoApp::showBatchWarning(const QString& text)
     showStatus(statusLabel->text() + QLatin1Char(' ') + text);
 }
 
+void ParquoApp::showBatchError(const QString& text)
+{
+    showStatus(text);
+}
+
+void ParquoApp::batchStarted(const BatchFacts& started)
+{
+    facts.pieceCount = started.pieceCount;
+    facts.stripWidth = started.stripWidth;
+    facts.totalArea = started.totalArea;
+    facts.lowerBound = started.lowerBound;
+    facts.unit = started.unit;
+    runs->setProblemFacts(facts.lowerBound, facts.unit);
+    ui->convergencePlot->reset(started.fitnessBound);
+    showProgress();
+}
+
+void ParquoApp::runProgressed(const RunProgress& progress)
+{
+    RunProgress figures = progress;
+    figures.points.clear();
+    figures.layout.reset();
+    figures.order.clear();
+    runsUnderWay[progress.run] = figures;
+    runs->updateRun(progress);
+    ui->convergencePlot->addPoints(progress.run, progress.points);
+    if (progress.layout) {
+        ShownLayout candidate{progress.layout, progress.order, tr("iteracija %1").arg(progress.run),
+                              QStringLiteral("run"), progress.run};
+        if (!batchBest || isBetter(*candidate.layout, *batchBest->layout)) {
+            batchBest = candidate;
+            if (followBest)
+                showLayout(candidate);
+        }
+        if (!followBest && currentSolution == progress.run - 1)
+            showLayout(candidate);
+    }
+    showProgress();
+}
+
+void ParquoApp::runFinished(const RunResult& result)
+{
+    runsUnderWay.erase(result.run);
+    ++runsEnded;
+    endedEvaluations += result.evaluations;
+    runs->finishRun(result);
+    ShownLayout candidate{result.layout, result.order, tr("iteracija %1").arg(result.run), QStringLiteral("run"),
+                          result.run};
+    if (!batchBest || isBetter(*candidate.layout, *batchBest->layout)) {
+        batchBest = candidate;
+        if (followBest)
+            showLayout(candidate);
+    }
+    if (!followBest && currentSolution == result.run - 1)
+        showLayout(candidate);
+    showProgress();
+}
+
+void ParquoApp::newProblem()
+{
+    ProblemEditor editor(this);
+    editor.setWindowTitle(tr("Novi problem"));
+    if (!runProblemEditor(editor))
+        return;
+    const QString path = askSaveFileName(tr("Spremi problem"), lastFolder() + QStringLiteral("novi.txt"),
+                                         tr("Problemi (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (const std::error_code failure = writeWholeFile(QFile::encodeName(path).toStdString(), editor.problemText())) {
+        showStatus(tr("Problem nije moguće zapisati u %1: %2").arg(path, QString::fromStdString(failure.message())));
+        return;
+    }
+    openProblemPath(path);
+}
+
+void ParquoApp::showPieces()
+{
+    if (!openProblem) {
+        showStatus(tr("Nijedan problem nije učitan."));
+        return;
+    }
+    ProblemEditor editor(this);
+    editor.setWindowTitle(tr("Dijelovi problema %1").arg(QString::fromStdString(problemFileName())));
+    editor.showProblem(*openProblem);
+    if (!runProblemEditor(editor))
+        return;
+    const QString path = askSaveFileName(tr("Spremi problem"), lastFolder() + QStringLiteral("novi.txt"),
+                                         tr("Problemi (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (const std::error_code failure = writeWholeFile(QFile::encodeName(path).toStdString(), editor.problemText())) {
+        showStatus(tr("Problem nije moguće zapisati u %1: %2").arg(path, QString::fromStdString(failure.message())));
+        return;
+    }
+    openProblemPath(path);
+}
+
+void ParquoApp::exportLayout()
+{
+    if (!shown.layout) {
+        showStatus(tr("Nema prikazanog rasporeda za izvoz."));
+        return;
+    }
+    const QString base = QStringLiteral("./output/") + QFileInfo(QString::fromStdString(problemFileName())).completeBaseName()
+                         + QLatin1Char('-') + shown.numberColumn + QLatin1Char('-') + QString::number(shown.number);
+    QString path = askSaveFileName(tr("Izvezi raspored"), base + QStringLiteral(".svg"),
+                                   tr("SVG crtež (*.svg);;PNG slika (*.png);;PDF dokument (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".svg");
+    const std::optional<DrawingFormat> format = drawingFormatOf(path);
+    if (!format) {
+        showStatus(tr("Raspored se izvozi kao .svg, .png ili .pdf, a odabrano je %1.").arg(path));
+        return;
+    }
+    const QString title = QString::fromStdString(problemFileName()) + QStringLiteral(", ") + shown.name
+                          + QStringLiteral(": ") + tr("visina %1, fitness %2%")
+                                                         .arg(lengthText(shown.layout->height, facts.unit))
+                                                         .arg(shown.layout->fitness);
+    if (const std::optional<QString> failure = exportDrawing(path, *format, *shown.layout, shown.order, facts.unit, title))
+        showStatus(*failure);
+    else
+        showStatus(tr("Raspored je izvezen u %1.").arg(path));
+}
+
+void ParquoApp::exportPlacements()
+{
+    if (!shown.layout) {
+        showStatus(tr("Nema prikazanog rasporeda za izvoz."));
+        return;
+    }
+    const QString base = QStringLiteral("./output/") + QFileInfo(QString::fromStdString(problemFileName())).completeBaseName()
+                         + QLatin1Char('-') + shown.numberColumn + QLatin1Char('-') + QString::number(shown.number);
+    const QString path = askSaveFileName(tr("Izvezi položaje dijelova"), base + QStringLiteral(".csv"),
+                                         tr("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> failure =
+            parquo::exportPlacements(path, *shown.layout, shown.order, shown.numberColumn, shown.number, facts.unit))
+        showStatus(*failure);
+    else
+        showStatus(tr("Položaji dijelova izvezeni su u %1.").arg(path));
+}
+
+void ParquoApp::showAbout()
+{
+    QMessageBox::about(this, tr("O programu Parquo2D"),
+                       tr("<h3>Parquo2D %1</h3><p>Slaže pravokutne dijelove na traku zadane širine i traži "
+                          "redoslijed dijelova koji troši najmanje trake.</p><p>Izrađen s bibliotekom Qt %2, koja se "
+                          "koristi pod licencom GNU LGPL, verzija 3; više o Qt-u u izborniku Pomoć → O Qt-u.</p>")
+                           .arg(QStringLiteral(PARQUO_VERSION), QString::fromLatin1(qVersion())));
+}
+
+void ParquoApp::rowChosen(int row)
+{
+    if (row < 0 || row == currentSolution)
+        return;
+    followBest = false;
+    selectRow(row);
+}
+
+void ParquoApp::algorithmChosen()
+{
+    const QString name = ui->algorithmBox->currentText();
+    const AlgorithmChoice* chosen = nullptr;
+    for (const AlgorithmChoice& choice : AlgorithmChoices) {
+        if (name == QLatin1String(choice.name))
+            chosen = &choice;
+    }
+    ui->algorithmBox->setToolTip(chosen ? chosen->shownDescription()
+                                        : tr("Algoritam %1 nije poznat ovom prozoru; pokreće ga pogon ako ga poznaje.")
+                                              .arg(name));
+    const bool crossover = !chosen || chosen->usesCrossover;
+    const bool mutation = !chosen || chosen->usesMutation;
+    const QString ignored = tr("Algoritam %1 ne koristi ove operatore; njihove se vjerojatnosti ipak spremaju u "
+                               "datoteku s parametrima.")
+                                .arg(name);
+    const QString sumNote = tr("Vjerojatnosti kojima se bira operator; zbroj bi trebao biti 1.");
+    ui->crossoverGroup->setEnabled(crossover);
+    ui->crossoverGroup->setToolTip(crossover ? sumNote : ignored);
+    ui->mutationGroup->setEnabled(mutation);
+    ui->mutationGroup->setToolTip(mutation ? sumNote : ignored);
+}
+
+void ParquoApp::showOperatorSums()
+{
+    const auto sumOf = [&](bool crossover) -> std::optional<double> {
+        double sum = 0.0;
+        for (const OperatorEntry& entry : OperatorEntries) {
+            if (entry.crossover != crossover)
+                continue;
+            const std::optional<evo::ParamValue> value =
+                evo::valueFromText(evo::ParamKind::Double, trimmed((ui.get()->*entry.edit)->text()));
+            if (!value)
+                return std::nullopt;
+            sum += std::get<double>(*value);
+        }
+        return sum;
+    };
+    const auto show = [&](QLabel* label, std::optional<double> sum) {
+        if (!sum) {
+            label->setText(tr("Zbroj: —"));
+            label->setStyleSheet(QString());
+            return;
+        }
+        const bool one = std::fabs(*sum - 1.0) < 1e-9;
+        const QString text = QString::fromStdString(evo::formatReal(*sum));
+        label->setText(one ? tr("Zbroj: %1").arg(text) : tr("Zbroj: %1 (treba biti 1)").arg(text));
+        label->setStyleSheet(one ? QString() : QStringLiteral("color: #b00000"));
+    };
+    show(ui->crossoverSum, sumOf(true));
+    show(ui->mutationSum, sumOf(false));
+}
+
 void ParquoApp::readParameterFile()
 {
     const ParameterFile file(DefaultParameterFile);
     ui->populationSize->setText(QString::fromStdString(file.entry(ParameterFile::Section::Registry, PopulationSizeKey)));
+    const QVariant rememberedRuns = QSettings().value(QLatin1String(RunsSetting));
+    if (const std::optional<std::int32_t> remembered = runsAskedFor(rememberedRuns.toString()))
+        runCount = *remembered;
     ui->Iterations->setText(QString::number(runCount));
     for (const OperatorEntry& entry : OperatorEntries) {
         (ui.get()->*entry.edit)->setText(
@@ -347,6 +846,28 @@ void ParquoApp::readParameterFile()
     }();
     problemSize = size.status == IntegerRead::Status::Read ? size.value : 0;
     inputPath = file.entry(ParameterFile::Section::Registry, ProblemFileKey);
+
+    fileAlgorithm = file.algorithm();
+    const QString algorithm = QString::fromStdString(fileAlgorithm.empty() ? DefaultAlgorithmName : fileAlgorithm);
+    int index = ui->algorithmBox->findText(algorithm, Qt::MatchFixedString);
+    if (index < 0) {
+        ui->algorithmBox->addItem(algorithm);
+        index = ui->algorithmBox->count() - 1;
+    }
+    ui->algorithmBox->setCurrentIndex(index);
+    const auto entryOr = [&](const char* key, const char* otherwise) {
+        return file.hasEntry(ParameterFile::Section::Registry, key)
+                   ? QString::fromStdString(file.entry(ParameterFile::Section::Registry, key))
+                   : QString::fromLatin1(otherwise);
+    };
+    readTimeLimit = entryOr(TimeLimitKey, "0");
+    readSeed = entryOr(SeedKey, "0");
+    const std::optional<evo::ParamValue> bound =
+        evo::valueFromText(evo::ParamKind::UnsignedInt, trimmed(entryOr(BoundKey, "0")));
+    readStopAtBound = bound && std::get<std::uint32_t>(*bound) != 0;
+    ui->timeLimit->setText(readTimeLimit);
+    ui->seed->setText(readSeed);
+    ui->stopAtBound->setChecked(readStopAtBound);
 }
 
 // Why a control holds a value the engine would refuse, naming the control; nothing when
@@ -356,14 +877,22 @@ std::optional<QString> ParquoApp::controlRefusal() const
     const QString population = ui->populationSize->text();
     const std::optional<evo::ParamValue> size = evo::valueFromText(evo::ParamKind::UnsignedInt, trimmed(population));
     if (!size || std::get<std::uint32_t>(*size) == 0)
-        return QStringLiteral("Veličina populacije mora biti cijeli broj od 1 do 4294967295, upisano je ")
-               + quoted(population) + QLatin1Char('.');
+        return tr("Veličina populacije mora biti cijeli broj od 1 do 4294967295, upisano je %1.").arg(quoted(population));
+    const QString time = ui->timeLimit->text();
+    const std::optional<evo::ParamValue> seconds = evo::valueFromText(evo::ParamKind::Double, trimmed(time));
+    if (!seconds || std::get<double>(*seconds) < 0.0)
+        return tr("Vremensko ograničenje mora biti broj sekundi od 0 naviše s decimalnom točkom (0: bez ograničenja), "
+                  "upisano je %1.")
+            .arg(quoted(time));
+    const QString seed = ui->seed->text();
+    if (!evo::valueFromText(evo::ParamKind::UnsignedInt, trimmed(seed)))
+        return tr("Sjeme mora biti cijeli broj od 0 do 4294967295 (0: novo sjeme za svaku iteraciju), upisano je %1.")
+            .arg(quoted(seed));
     for (const OperatorEntry& entry : OperatorEntries) {
         const QString probability = (ui.get()->*entry.edit)->text();
         if (!evo::valueFromText(evo::ParamKind::Double, trimmed(probability)))
-            return QStringLiteral("Vjerojatnost operatora ") + QString::fromLatin1(entry.caption)
-                   + QStringLiteral(" mora biti broj s decimalnom točkom (na primjer 0.25), upisano je ")
-                   + quoted(probability) + QLatin1Char('.');
+            return tr("Vjerojatnost operatora %1 mora biti broj s decimalnom točkom (na primjer 0.25), upisano je %2.")
+                .arg(QString::fromLatin1(entry.caption), quoted(probability));
     }
     return std::nullopt;
 }
@@ -380,17 +909,38 @@ bool ParquoApp::writeParameterFile(const std::string& problemPath, std::int32_t 
     }
     try {
         ParameterFile file(DefaultParameterFile);
+        const std::string algorithm = ui->algorithmBox->currentText().toStdString();
+        // NOTE: a file that names no algorithm runs the default; it names one once another is chosen.
+        if (!fileAlgorithm.empty() || algorithm != DefaultAlgorithmName)
+            file.setAlgorithm(algorithm);
         file.setEntry(ParameterFile::Section::Registry, ProblemFileKey, problemPath);
         file.setEntry(ParameterFile::Section::Registry, PopulationSizeKey, ui->populationSize->text().toStdString());
+        // An entry the file lacks is added only when its control was changed.
+        const auto mirror = [&](const char* key, const QString& text, const QString& read) {
+            if (file.hasEntry(ParameterFile::Section::Registry, key) || text.trimmed() != read.trimmed())
+                file.addEntry(ParameterFile::Section::Registry, key, trimmed(text));
+        };
+        // NOTE: the engine ends a run at once on "term.seconds" 0; a run without a time limit
+        // is one without the entry.
+        const std::optional<evo::ParamValue> seconds =
+            evo::valueFromText(evo::ParamKind::Double, trimmed(ui->timeLimit->text()));
+        if (std::get<double>(*seconds) == 0.0)
+            file.removeEntry(ParameterFile::Section::Registry, TimeLimitKey);
+        else
+            mirror(TimeLimitKey, ui->timeLimit->text(), readTimeLimit);
+        mirror(SeedKey, ui->seed->text(), readSeed);
+        const auto boundText = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+        mirror(BoundKey, boundText(ui->stopAtBound->isChecked()), boundText(readStopAtBound));
         file.setEntry(ParameterFile::Section::Permutation, ProblemSizeKey, std::to_string(size));
         for (const OperatorEntry& entry : OperatorEntries) {
             file.setEntry(ParameterFile::Section::Permutation, entry.key,
                           (ui.get()->*entry.edit)->text().toStdString());
         }
         file.write();
+        fileAlgorithm = file.algorithm();
         return true;
-    } catch (const ParameterWriteError& error) {
-        showStatus(QString::fromStdString(error.what()));
+    } catch (const ParameterWriteError&) {
+        showStatus(tr("Datoteku s parametrima nije moguće zapisati."));
     } catch (const ParameterFileError& error) {
         showParameterFileError(error, this);
         QCoreApplication::exit(255);
@@ -419,45 +969,237 @@ void ParquoApp::showStartupLayout()
     const auto evalOp = std::make_shared<ParquoEvalOp>();
     const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
     if (!loading.ready()) {
-        showStatus(withReason(InitialisationFailed, loading.errors().empty() ? "" : loading.errors().front()));
+        showStatus(withReason(initialisationFailedText(), loading.errors().empty() ? "" : loading.errors().front()));
         return;
     }
+    holdStartupLayout(*evalOp);
+}
 
+// Shows the layout of the pieces `loaded` holds, in the order of its file, as the only one.
+void ParquoApp::holdStartupLayout(const ParquoEvalOp& loaded)
+{
     // NOTE: the identity order covers the pieces the engine loaded, not the size the
     // window last read: the parameter file's size may differ from the problem's, and an
     // order naming pieces the problem lacks cannot be laid out.
-    std::vector<std::int32_t> order(static_cast<std::size_t>(evalOp->problem().pieceCount));
+    const Problem& problem = loaded.problem();
+    std::vector<std::int32_t> order(problem.pieces.size());
     std::iota(order.begin(), order.end(), 0);
-    holdSolutions(LayoutList({parquo::bottomLeftFill(evalOp, order)}));
-    // The figure beside the view is always that of the layout in it.
-    showCurrentFitness();
+    takeProblemFacts(problem);
+    openProblem = std::make_shared<const Problem>(problem);
+    runs->showLayout(bottomLeftFill(problem, order), order);
+    selectRow(0);
 }
 
-// Makes `layouts` the ones browsed, from the first, and draws it; with none, nothing is
-// drawn and there is nowhere to step.
-void ParquoApp::holdSolutions(LayoutList layouts)
+void ParquoApp::takeProblemFacts(const Problem& problem)
 {
-    solutions = std::move(layouts);
-    currentSolution = 0;
-    ui->prevButton->setEnabled(false);
-    ui->nextButton->setEnabled(solutions.size() > 1);
-    showCurrentLayout();
+    facts.pieceCount = static_cast<std::int32_t>(problem.pieces.size());
+    facts.stripWidth = problem.stripWidth;
+    facts.totalArea = problem.totalArea;
+    facts.lowerBound = heightLowerBound(problem);
+    facts.unit = QString::fromStdString(problem.unit);
+    runs->setProblemFacts(facts.lowerBound, facts.unit);
 }
 
-void ParquoApp::showCurrentLayout()
+// Makes row `row` (-1: none) the one shown, and its row in the table the current one.
+void ParquoApp::selectRow(int row)
 {
-    if (solutions.isEmpty())
+    currentSolution = row;
+    {
+        const QSignalBlocker quiet(ui->runTable->selectionModel());
+        if (row < 0)
+            ui->runTable->selectionModel()->clear();
+        else
+            ui->runTable->selectionModel()->setCurrentIndex(
+                runs->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ui->runTable->viewport()->update();
+    }
+    if (row >= 0) {
+        ui->runTable->scrollTo(runs->index(row, 0));
+        const QString column = runs->numbering() == RunTableModel::Numbering::Run ? QStringLiteral("run")
+                                                                                   : QStringLiteral("line");
+        const std::int64_t number = runs->numberAt(row);
+        const QString name = column == QLatin1String("run") ? tr("iteracija %1").arg(number)
+                                                            : tr("redak %1").arg(number);
+        showLayout({runs->layoutAt(row), runs->orderAt(row), name, column, number});
+    } else {
+        showLayout({});
+    }
+    updateBrowseButtons();
+}
+
+void ParquoApp::showLayout(ShownLayout layout)
+{
+    shown = std::move(layout);
+    if (shown.layout)
+        view->showLayout(*shown.layout, shown.order, facts.unit);
+    else
         view->showLayout(parquo_graphics::GraphicsStruct());
+    if (shown.layout)
+        setStatusMessageFromFitness(shown.layout->fitness);
     else
-        view->showLayout(*solutions.at(currentSolution));
+        ui->fitnessLabel->clear();
+    ui->actionExportLayout->setEnabled(static_cast<bool>(shown.layout));
+    ui->actionExportPlacements->setEnabled(static_cast<bool>(shown.layout));
+    showFigures();
 }
 
-void ParquoApp::showCurrentFitness()
+// The figures of the layout shown: its used height, the lower bound and the gap, the
+// waste, the pieces and the strip width.
+void ParquoApp::showFigures()
 {
-    if (solutions.isEmpty())
-        ui->fitnessLabel->clear();
-    else
-        setStatusMessageFromFitness(solutions.at(currentSolution)->fitness);
+    const QString none = QStringLiteral("—");
+    const parquo_graphics::GraphicsStructP& layout = shown.layout;
+    const bool feasible = layout && layout->fitness > 0;
+    ui->heightValue->setText(layout ? lengthText(layout->height, facts.unit) : none);
+    ui->boundValue->setText(facts.lowerBound > 0 ? lengthText(facts.lowerBound, facts.unit) : none);
+    ui->gapValue->setText(feasible ? gapText(layout->height, facts.lowerBound) : none);
+    if (feasible) {
+        const std::int64_t used = std::int64_t{facts.stripWidth} * layout->height;
+        const std::int64_t waste = used - facts.totalArea;
+        const QString area = facts.unit.isEmpty() ? QString::number(waste)
+                                                  : QString::number(waste) + QLatin1Char(' ') + facts.unit
+                                                        + QStringLiteral("²");
+        ui->wasteValue->setText(QStringLiteral("%1 (%2%)").arg(area).arg(
+            QString::number(100.0 * static_cast<double>(waste) / static_cast<double>(used), 'f', 1)));
+    } else {
+        ui->wasteValue->setText(none);
+    }
+    ui->piecesValue->setText(facts.pieceCount > 0 ? QString::number(facts.pieceCount) : none);
+    ui->stripWidthValue->setText(facts.stripWidth > 0 ? lengthText(facts.stripWidth, facts.unit) : none);
+}
+
+// Shows how far the batch has come in the progress area and, while it runs, the status bar.
+void ParquoApp::showProgress()
+{
+    ui->runProgress->setRange(0, std::max(batchRuns, 1));
+    ui->runProgress->setValue(runsEnded);
+    ui->runProgress->setFormat(batchRuns > 0 ? tr("%1 od %2 iteracija gotovo").arg(runsEnded).arg(batchRuns)
+                                             : tr("Algoritam još nije pokrenut"));
+    if (batchRuns == 0) {
+        ui->progressLabel->clear();
+        return;
+    }
+    QStringList underWay;
+    std::uint64_t evaluations = endedEvaluations;
+    for (const auto& [run, progress] : runsUnderWay) {
+        underWay << tr("iteracija %1 (generacija %2)").arg(run).arg(progress.generation);
+        evaluations += progress.evaluations;
+    }
+    QStringList lines;
+    if (!underWay.isEmpty())
+        lines << tr("U tijeku: %1.").arg(underWay.join(QStringLiteral(", ")));
+    lines << tr("Evaluacija: %1, proteklo vrijeme: %2 s.")
+                 .arg(evaluations)
+                 .arg(QString::number(batchClock.isValid() ? batchClock.elapsed() / 1000.0 : 0.0, 'f', 1));
+    QString best;
+    if (batchBest) {
+        const parquo_graphics::GraphicsStruct& layout = *batchBest->layout;
+        best = tr("Najbolje do sada: fitness %1%, visina %2 (%3); donja granica %4, razlika %5.")
+                   .arg(layout.fitness)
+                   .arg(lengthText(layout.height, facts.unit), batchBest->name, lengthText(facts.lowerBound, facts.unit),
+                        gapText(layout.height, facts.lowerBound));
+        lines << best;
+    }
+    ui->progressLabel->setText(lines.join(QLatin1Char('\n')));
+    if (batchUnderWay && !stopAsked) {
+        QString status = tr("Algoritam se izvršava: %1 od %2 iteracija gotovo.").arg(runsEnded).arg(batchRuns);
+        if (!underWay.isEmpty())
+            status += QLatin1Char(' ') + tr("U tijeku: %1.").arg(underWay.join(QStringLiteral(", ")));
+        if (!best.isEmpty())
+            status += QLatin1Char(' ') + best;
+        showStatus(status);
+    }
+}
+
+void ParquoApp::updateBrowseButtons()
+{
+    ui->prevButton->setEnabled(currentSolution > 0);
+    ui->nextButton->setEnabled(currentSolution + 1 < runs->rowCount());
+}
+
+// The table is never narrower than its columns at their longest values and headers, so that
+// no column is cut or scrolled away at the window's minimum size, and the window keeps one
+// minimum whatever the table holds.
+void ParquoApp::fitRunTable()
+{
+    const QHeaderView* header = ui->runTable->horizontalHeader();
+    const QFontMetrics cellMetrics = ui->runTable->fontMetrics();
+    // NOTE: a header reserves the room of its text in bold, for when its column is highlighted.
+    QFont headerFont = header->font();
+    headerFont.setBold(true);
+    const QFontMetrics headerMetrics(headerFont);
+    // NOTE: a cell's text keeps a focus frame's margin and a pixel on each side, and a grid line.
+    const int cellMargin = 2 * (ui->runTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    int width = 2 * ui->runTable->frameWidth() + ui->runTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < RunTableModel::ColumnCount; ++column) {
+        const auto which = static_cast<RunTableModel::Column>(column);
+        const int headerMargin = header->sectionSizeHint(column)
+                                 - headerMetrics.horizontalAdvance(runs->headerData(column, Qt::Horizontal).toString());
+        int columnWidth = cellMetrics.horizontalAdvance(runs->longestValue(which)) + cellMargin;
+        for (const QString& title : runs->headerTexts(which))
+            columnWidth = std::max(columnWidth, headerMetrics.horizontalAdvance(title) + headerMargin);
+        width += columnWidth;
+    }
+    ui->runTable->setMinimumWidth(width);
+}
+
+void ParquoApp::setBatchRunning(bool running)
+{
+    batchUnderWay = running;
+    ui->executeButton->setEnabled(!running);
+    ui->stopButton->setEnabled(running);
+    ui->actionLoad->setEnabled(!running);
+    ui->actionNewProblem->setEnabled(!running);
+    ui->actionShowPieces->setEnabled(!running);
+    ui->loadOutputButton->setEnabled(!running);
+}
+
+// Shows every text that is not the form's own in the language chosen: tooltips, the
+// algorithm's note, the sums, the table's headers, the figures and the progress.
+void ParquoApp::applyTexts()
+{
+    ui->actionCroatian->setChecked(currentLanguage() == QLatin1String("hr"));
+    ui->actionEnglish->setChecked(currentLanguage() == QLatin1String("en"));
+    for (const OperatorEntry& entry : OperatorEntries)
+        (ui.get()->*entry.edit)->setToolTip(tr(entry.description));
+    for (int index = 0; index < ui->algorithmBox->count(); ++index) {
+        for (const AlgorithmChoice& choice : AlgorithmChoices) {
+            if (ui->algorithmBox->itemText(index) == QLatin1String(choice.name))
+                ui->algorithmBox->setItemData(index, choice.shownDescription(), Qt::ToolTipRole);
+        }
+    }
+    ui->populationSize->setToolTip(tr("Broj jedinki u populaciji (population.size)."));
+    ui->Iterations->setToolTip(tr("Broj nezavisnih pokretanja algoritma; svako daje jedan redak izlazne datoteke. "
+                                  "Izvode se istodobno na svim jezgrama računala."));
+    ui->timeLimit->setToolTip(tr("Najdulje trajanje jedne iteracije u sekundama, s decimalnom točkom (term.seconds); "
+                                 "0 znači bez ograničenja."));
+    ui->seed->setToolTip(tr("Početni broj generatora slučajnih brojeva (randomizer.seed): iteracija k koristi sjeme "
+                            "+ k − 1, pa se može ponoviti; 0 daje svakoj iteraciji novo sjeme."));
+    ui->stopAtBound->setToolTip(tr("Iteracija staje čim raspored dosegne donju granicu visine, niže se ne može "
+                                   "(term.bound)."));
+    ui->stopButton->setToolTip(tr("Zaustavlja izvršavanje nakon generacije u tijeku (Esc); najbolji dosad nađeni "
+                                  "rasporedi ostaju."));
+    ui->loadOutputButton->setToolTip(tr("Čita izlaznu datoteku i ponovno slaže njene redoslijede."));
+    algorithmChosen();
+    showOperatorSums();
+    runs->retranslate();
+    ui->convergencePlot->retranslate();
+    if (shown.layout)
+        shown.name = shown.numberColumn == QLatin1String("run") ? tr("iteracija %1").arg(shown.number)
+                                                                : tr("redak %1").arg(shown.number);
+    showFigures();
+    showProgress();
+}
+
+void ParquoApp::rememberFolder(const QString& path)
+{
+    QSettings().setValue(QLatin1String(FolderSetting), QFileInfo(path).path() + QLatin1Char('/'));
+}
+
+// The folder a dialog for problem files starts in: the one used last, or "./input/".
+QString ParquoApp::lastFolder() const
+{
+    return QSettings().value(QLatin1String(FolderSetting), QStringLiteral("./input/")).toString();
 }
 
 // Stops the batch under way, if any, after the generation it is in, and waits for its end.

@@ -1,34 +1,86 @@
 #pragma once
 
 #include "parquo/GraphicsStruct.h"
-#include "parquo/Polygon.h"
 
+#include <QColor>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace parquo_graphics {
 
-// Draws one layout to scale, keeping its aspect ratio, in the frame that is its parent:
-// each piece filled in its type's colour and outlined, then the strip's right edge. The
-// strip's bottom is the frame's bottom. The drawing is sized by the frame, not by the
-// view, at every paint, so a resized frame is drawn anew at its new size; the owner makes
-// the view cover the whole frame. A view without a layout draws nothing.
+// Draws one layout to scale, keeping its aspect ratio, in the frame that is its parent,
+// and lets the user look closer. At the fitting scale the whole layout fills the frame but
+// a small margin: the strip's bottom near the frame's bottom, the strip in the middle of
+// the frame's width. Drawn are each piece filled in its type's colour, outlined in a
+// darker shade only where it is large enough for the outline not to hide its colour, and
+// its piece number where the number fits inside; the strip's left, bottom and right edges
+// outside the pieces, rising to the top of the frame (the strip is open upwards); a dashed
+// line at the used height with the height written above it. The wheel zooms around the
+// pointer, dragging moves the drawing, fitToWindow goes back to the fitting scale; a
+// tooltip names the piece under the pointer. The drawing is sized by the frame, not by the
+// view, at every paint; the owner makes the view cover the whole frame. A view without a
+// layout draws nothing.
 class PolygonView : public QWidget {
 public:
     explicit PolygonView(QWidget* frame);
 
-    // Copies the pieces and the strip size of `layout` and repaints at once.
-    void showLayout(const GraphicsStruct& layout);
+    // Shows `layout`, whose pieces carry the numbers `pieceNumbers` in placement order
+    // (none: no numbers are drawn), with lengths in `unit`; repaints at once, at the
+    // fitting scale.
+    void showLayout(const GraphicsStruct& layout, std::vector<std::int32_t> pieceNumbers = {},
+                    const QString& unit = {});
+
+    // Back to the fitting scale, the whole layout in view.
+    void fitToWindow();
+
+    // Zooms by `factor` around the frame point `anchor`, never below the fitting scale and
+    // never beyond 64 times it.
+    void zoomBy(double factor, QPointF anchor);
+
+    // How many times the fitting scale the drawing is shown at.
+    double zoom() const { return zoomFactor; }
+
+    // Where the cells from (x, y) to (x + width - 1, y + height - 1) are drawn in the frame
+    // now; an empty rectangle without a layout.
+    QRect cellRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) const;
+
+    // The text the tooltip shows at the frame point `point`: the piece's number, type, size
+    // and position; empty where there is no piece.
+    QString pieceTextAt(QPoint point) const;
+
+    // Draws `layout` at the fitting scale into `area` of `painter`, with `title` above it
+    // when there is one: the drawing of an export, as the view shows it at the fitting scale.
+    static void paintLayout(QPainter& painter, const QRect& area, const GraphicsStruct& layout,
+                            const std::vector<std::int32_t>& pieceNumbers, const QString& unit, const QString& title);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    std::vector<Polygon> polygons;
-    std::int32_t stripWidth = 0;
-    std::int32_t layoutHeight = 0;
+    QRect frameRect() const;
+    std::optional<std::size_t> pieceAt(QPoint point) const;
+
+    GraphicsStruct shown;
+    std::vector<std::int32_t> numbers;
+    QString lengthUnit;
+    double zoomFactor = 1.0;
+    // How far the drawing is moved from where the zoom put it, in pixels.
+    QPointF pan;
+    std::optional<QPoint> dragFrom;
 };
 
 }  // namespace parquo_graphics

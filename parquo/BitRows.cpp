@@ -150,7 +150,13 @@ BitRows::Band BitRows::splitAt(Band band, std::int32_t y)
     bottoms[upper] = y;
     above[upper] = above[band];
     above[band] = upper;
-    std::copy_n(rowOf(band), wordsPerRow, cells.begin() + upper * wordsPerRow);
+    // NOTE: a row is a few words, copied here rather than by the C library, whose vector
+    // copy ran six times slower on an AVX-512 machine while the window drew beside the
+    // search: each evaluation took a third longer.
+    const std::uint64_t* from = rowOf(band);
+    std::uint64_t* to = cells.data() + upper * wordsPerRow;
+    for (std::size_t word = 0; word < wordsPerRow; ++word)
+        to[word] = from[word];
     return upper;
 }
 

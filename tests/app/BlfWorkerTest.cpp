@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -49,26 +50,37 @@ void writeSettings(int maxGenerations, int seed = 0)
 struct Sent {
     QStringList signalNames;
     QStringList generations;
+    QVector<parquo::RunProgress> progress;
+    QVector<parquo::BatchFacts> facts;
+    QVector<parquo::RunResult> finished;
+    QVector<parquo::RunResult> results;
     QVector<GraphicsStructP> layouts;
     QString warning;
     QString error;
 };
 
-// Runs a batch of `runs` for the six-piece problem; `onGeneration` sees every generation
-// text as it is sent, while the run is under way. The batch stops when `stop` is set.
+// Runs a batch of `runs` for the six-piece problem, one run at a time, each run reporting
+// every `interval` (0: every generation); `onGeneration` sees every generation as it is
+// sent, while the run is under way. The batch stops when `stop` is set.
 Sent runBatch(int runs, const std::function<void(const QString&)>& onGeneration = {},
-              const parquo::StopRequest& stop = nullptr)
+              const parquo::StopRequest& stop = nullptr, std::chrono::milliseconds interval = {})
 {
-    BlfWorker worker(runs, "distinct.txt", stop);
+    BlfWorker worker(runs, "distinct.txt", stop, 1, interval);
     Sent sent;
-    QObject::connect(&worker, &BlfWorker::sendGeneration, [&](const QString& generation) {
+    QObject::connect(&worker, &BlfWorker::batchStarted, [&](const parquo::BatchFacts& facts) { sent.facts << facts; });
+    QObject::connect(&worker, &BlfWorker::progress, [&](const parquo::RunProgress& progress) {
+        const QString generation = QString::number(progress.generation);
         sent.generations << generation;
+        sent.progress << progress;
         if (onGeneration)
             onGeneration(generation);
     });
-    QObject::connect(&worker, &BlfWorker::setSolution, [&](const QVector<GraphicsStructP>& layouts) {
+    QObject::connect(&worker, &BlfWorker::runFinished, [&](const parquo::RunResult& result) { sent.finished << result; });
+    QObject::connect(&worker, &BlfWorker::setSolution, [&](const QVector<parquo::RunResult>& results) {
         sent.signalNames << QStringLiteral("setSolution");
-        sent.layouts = layouts;
+        sent.results = results;
+        for (const parquo::RunResult& result : results)
+            sent.layouts << result.layout;
     });
     QObject::connect(&worker, &BlfWorker::warning, [&](const QString& warning) {
         sent.signalNames << QStringLiteral("warning");
@@ -210,8 +222,10 @@ void BlfWorkerTest::aFailedBatchSendsWhatItHasThenTheErrorThenFinished_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("layouts");
 
-    QTest::newRow("result file cannot be opened") << "result file is a folder" << "Cannot open output file." << 0;
-    QTest::newRow("result file cannot be written") << "result file is a full device" << "Cannot write output file."
+    QTest::newRow("result file cannot be opened") << "result file is a folder"
+                                                  << QStringLiteral("Izlaznu datoteku nije moguće otvoriti.") << 0;
+    QTest::newRow("result file cannot be written") << "result file is a full device"
+                                                   << QStringLiteral("U izlaznu datoteku nije moguće pisati.")
                                                    << 1;
     QTest::newRow("engine cannot be initialised")
         << "problem file missing"
@@ -293,12 +307,14 @@ void BlfWorkerTest::generationOpSendsTheGenerationUnsigned()
     const auto state = std::make_shared<evo::State>();
     state->context()->generation = generation;
     parquo::GenerationOp generationOp;
-    QSignalSpy sent(&generationOp, &parquo::GenerationOp::setGeneration);
+    QSignalSpy sent(&generationOp, &parquo::GenerationOp::reportProgress);
 
     QVERIFY(generationOp.apply(state));
 
     QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent.front().front().toString(), text);
+    const auto progress = sent.front().front().value<parquo::RunProgress>();
+    QCOMPARE(QString::number(progress.generation), text);
+    QVERIFY(!progress.layout);
 }
 
 // A problem opened during a batch once sent the later runs' lines into the first problem's
@@ -347,7 +363,7 @@ void BlfWorkerTest::aResultFileRemovedDuringTheBatchIsWrittenAgain()
 }
 
 // A stop, as a closing window asks for it, ends the run under way after its generation and
-// makes no further run; the cut run writes no line.
+// makes no further run; the cut run's best order so far is written like a finished run's.
 void BlfWorkerTest::aStopEndsTheBatchAfterTheGenerationUnderWay()
 {
     WorkingFolder folder;
@@ -362,6 +378,102 @@ void BlfWorkerTest::aStopEndsTheBatchAfterTheGenerationUnderWay()
 
     QCOMPARE(sent.signalNames, QStringList({"setSolution", "finished"}));
     QCOMPARE(sent.generations, QStringList({"0", "1", "2"}));
-    QVERIFY(sent.layouts.isEmpty());
-    QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray());
+    QCOMPARE(sent.results.size(), 1);
+    QVERIFY(sent.results.front().cut);
+    const QList<QStringList> lines = resultLines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(orderOf(sent.layouts.front()), lines.front());
+}
+
+// Stopping once dropped the run under way with all it had found: the finished run keeps its
+// line, the run under way adds its best so far, and no further run starts.
+void BlfWorkerTest::aStopKeepsEveryFinishedRunAndTheBestSoFarOfTheRunUnderWay()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(2);
+    const parquo::StopRequest stop = std::make_shared<std::atomic<bool>>(false);
+    int generations = 0;
+
+    // Run 1 ends after generation 2; run 2 reads a file without such a limit and is stopped
+    // at its generation 5.
+    const Sent sent = runBatch(4, [&](const QString& generation) {
+        ++generations;
+        if (generations == 3)
+            writeSettings(1000000000);
+        if (generations > 3 && generation == QStringLiteral("5"))
+            *stop = true;
+    }, stop);
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "finished"}));
+    QCOMPARE(sent.results.size(), 2);
+    QCOMPARE(sent.results[0].run, 1);
+    QVERIFY(!sent.results[0].cut);
+    QCOMPARE(sent.results[1].run, 2);
+    QVERIFY(sent.results[1].cut);
+    const QList<QStringList> lines = resultLines();
+    QCOMPARE(lines.size(), 2);
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(orderOf(sent.layouts[run]), lines[run]);
+}
+
+// The window learns the problem before any run searches, and every run as it ends, in run
+// order, with the figures of its table row.
+void BlfWorkerTest::reportsTheProblemFirstAndEveryRunAsItEnds()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(3, 1000);
+
+    const Sent sent = runBatch(2);
+
+    QCOMPARE(sent.facts.size(), 1);
+    QCOMPARE(sent.facts.front().runs, 2);
+    QCOMPARE(sent.facts.front().pieceCount, 6);
+    QCOMPARE(sent.facts.front().stripWidth, 10);
+    // Six pieces of 6 + 4 + 6 + 10 + 4 + 6 cells on a strip 10 wide; the tallest is 4 high.
+    QCOMPARE(sent.facts.front().totalArea, std::int64_t{36});
+    QCOMPARE(sent.facts.front().lowerBound, 4);
+    QVERIFY(sent.facts.front().fitnessBound.has_value());
+    QCOMPARE(sent.finished.size(), 2);
+    for (int run = 0; run < 2; ++run) {
+        const parquo::RunResult& result = sent.finished[run];
+        QCOMPARE(result.run, run + 1);
+        QCOMPARE(result.seed, static_cast<std::uint32_t>(1000 + run));
+        QVERIFY(result.evaluations > 0);
+        QVERIFY(!result.cut);
+        QCOMPARE(result.layout, sent.results[run].layout);
+        QStringList order;
+        for (const std::int32_t piece : result.order)
+            order << QString::number(piece);
+        QCOMPARE(orderOf(result.layout), order);
+    }
+    // The first report of a run brings its first best layout and the initial population's figures.
+    const parquo::RunProgress& first = sent.progress.front();
+    QCOMPARE(first.run, 1);
+    QVERIFY(first.layout);
+    QCOMPARE(first.points.size(), 1);
+    QCOMPARE(first.points.front().generation, std::uint64_t{0});
+    QVERIFY(first.points.front().best >= first.points.front().mean);
+}
+
+// A run that reports seldom still hands over every generation it kept, once it is over, so
+// that its convergence has no gap at the end.
+void BlfWorkerTest::aRunThatReportsSeldomHandsOverEveryGenerationAtItsEnd()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    writeSettings(40);
+
+    const Sent sent = runBatch(1, {}, nullptr, std::chrono::hours(1));
+
+    QCOMPARE(sent.progress.size(), 2);
+    QList<std::uint64_t> generations;
+    for (const parquo::RunProgress& progress : sent.progress) {
+        for (const parquo::ConvergencePoint& point : progress.points)
+            generations << point.generation;
+    }
+    QCOMPARE(generations.size(), 41);
+    for (int generation = 0; generation <= 40; ++generation)
+        QCOMPARE(generations[generation], static_cast<std::uint64_t>(generation));
 }

@@ -22,4 +22,7 @@ private slots:
     void aRunOnAnotherProblemStopsTheBatch();
     void aResultFileRemovedDuringTheBatchIsWrittenAgain();
     void aStopEndsTheBatchAfterTheGenerationUnderWay();
+    void aStopKeepsEveryFinishedRunAndTheBestSoFarOfTheRunUnderWay();
+    void reportsTheProblemFirstAndEveryRunAsItEnds();
+    void aRunThatReportsSeldomHandsOverEveryGenerationAtItsEnd();
 };

@@ -154,3 +154,94 @@ void ParameterFileTest::writingNeverCreatesAnEntry()
 
     QCOMPARE(WorkingFolder::read(QString::fromLatin1(Path)), before);
 }
+
+// An entry the window adds goes at the end of its section, or of a section made for it.
+void ParameterFileTest::addingAnEntryMakesItWhereItIsMissing()
+{
+    WorkingFolder folder;
+    const QByteArray before = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                              "<EVO>\n"
+                              "\t<Registry>\n"
+                              "\t\t<Entry key=\"population.size\">30</Entry>\n"
+                              "\t</Registry>\n"
+                              "</EVO>\n";
+    WorkingFolder::write(QString::fromLatin1(Path), before);
+
+    ParameterFile file(Path);
+    QVERIFY(!file.hasEntry(ParameterFile::Section::Registry, "term.seconds"));
+    file.addEntry(ParameterFile::Section::Registry, "term.seconds", "2.5");
+    file.addEntry(ParameterFile::Section::Registry, "population.size", "40");
+    file.addEntry(ParameterFile::Section::Permutation, "crx.PMX", "1");
+    file.write();
+
+    QCOMPARE(WorkingFolder::read(QString::fromLatin1(Path)),
+             QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                        "<EVO>\n"
+                        "\t<Registry>\n"
+                        "\t\t<Entry key=\"population.size\">40</Entry>\n"
+                        "\t\t<Entry key=\"term.seconds\">2.5</Entry>\n"
+                        "\t</Registry>\n"
+                        "\t<Genotype>\n"
+                        "\t\t<Permutation>\n"
+                        "\t\t\t<Entry key=\"crx.PMX\">1</Entry>\n"
+                        "\t\t</Permutation>\n"
+                        "\t</Genotype>\n"
+                        "</EVO>\n"));
+    QVERIFY(ParameterFile(Path).hasEntry(ParameterFile::Section::Registry, "term.seconds"));
+}
+
+// A setting the window turns off goes out of the file, and nothing else does.
+void ParameterFileTest::removingAnEntryTakesOutOnlyIt()
+{
+    WorkingFolder folder;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                            "<EVO>\n"
+                            "\t<Registry>\n"
+                            "\t\t<Entry key=\"population.size\">30</Entry>\n";
+    const QByteArray tail = "\t\t<Entry key=\"term.maxgen\">5</Entry>\n"
+                            "\t</Registry>\n"
+                            "</EVO>\n";
+    WorkingFolder::write(QString::fromLatin1(Path), head + "\t\t<Entry key=\"term.seconds\">10</Entry>\n" + tail);
+
+    ParameterFile file(Path);
+    file.removeEntry(ParameterFile::Section::Registry, "term.seconds");
+    file.removeEntry(ParameterFile::Section::Registry, "randomizer.seed");
+    file.removeEntry(ParameterFile::Section::Permutation, "population.size");
+    file.write();
+
+    QCOMPARE(WorkingFolder::read(QString::fromLatin1(Path)), head + tail);
+}
+
+void ParameterFileTest::choosingAnAlgorithmReplacesItsElement_data()
+{
+    QTest::addColumn<QByteArray>("algorithm");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray beam = "\t<Algorithm>\n\t\t<BeamSearch>\n\t\t\t<Entry key=\"share\">0.5</Entry>\n"
+                            "\t\t</BeamSearch>\n\t</Algorithm>\n";
+    QTest::newRow("another algorithm starts from its defaults")
+        << beam << QByteArray("LocalSearch") << QByteArray("\t<Algorithm>\n\t\t<LocalSearch />\n\t</Algorithm>\n");
+    QTest::newRow("the same algorithm keeps its entries") << beam << QByteArray("BeamSearch") << beam;
+    QTest::newRow("a file without an algorithm gets one")
+        << QByteArray() << QByteArray("RandomSearch") << QByteArray("\t<Algorithm>\n\t\t<RandomSearch />\n\t</Algorithm>\n");
+}
+
+void ParameterFileTest::choosingAnAlgorithmReplacesItsElement()
+{
+    QFETCH(QByteArray, algorithm);
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, after);
+    WorkingFolder folder;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<EVO>\n";
+    const QByteArray tail = "\t<Registry>\n\t\t<Entry key=\"population.size\">30</Entry>\n\t</Registry>\n</EVO>\n";
+    WorkingFolder::write(QString::fromLatin1(Path), head + algorithm + tail);
+    ParameterFile file(Path);
+    QCOMPARE(file.algorithm(), algorithm.isEmpty() ? std::string() : std::string("BeamSearch"));
+
+    file.setAlgorithm(chosen.toStdString());
+    file.write();
+
+    QCOMPARE(WorkingFolder::read(QString::fromLatin1(Path)), head + after + tail);
+    QCOMPARE(ParameterFile(Path).algorithm(), chosen.toStdString());
+}

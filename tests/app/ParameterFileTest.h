@@ -13,4 +13,8 @@ private slots:
     void entriesAreFoundAsTheEngineFindsThem();
     void writingCarriesTheRestOverByteForByte();
     void writingNeverCreatesAnEntry();
+    void addingAnEntryMakesItWhereItIsMissing();
+    void removingAnEntryTakesOutOnlyIt();
+    void choosingAnAlgorithmReplacesItsElement_data();
+    void choosingAnAlgorithmReplacesItsElement();
 };

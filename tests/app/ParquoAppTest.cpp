@@ -1,7 +1,6 @@
 #include "ParquoAppTest.h"
 
-#include "TestFiles.h"
-#include "WorkingFolder.h"
+#include "WindowUnderTest.h"
 #include "app/ParameterFile.h"
 #include "app/ParquoApp.h"
 #include "parquo/BottomLeftFill.h"
@@ -27,191 +26,7 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString ParameterFilePath = QStringLiteral("config/parameters.txt");
-const QString ResultFilePath = QStringLiteral("output/example.txt.out");
-
-// Long enough for a batch of the tests' tiny problems on a busy machine; a batch that
-// takes longer has hung.
-constexpr int BatchTimeoutMs = 60000;
-
-QString statusText(const parquo::ParquoApp& window)
-{
-    return window.statusBar()->findChild<QLabel*>()->text();
-}
-
-// The window with its file dialog answered by the test: it keeps what it was asked and
-// answers with `answer`. It also watches the batches it starts.
-class AnsweringWindow : public parquo::ParquoApp {
-public:
-    QString answer;
-    QStringList question;
-
-    // The last batch's thread and worker, until they delete themselves.
-    QPointer<QThread> batchThread;
-    QPointer<parquo::BlfWorker> batchWorker;
-
-    // The status text as it stood after each generation the batches sent, and whether
-    // "Open input" could be chosen then.
-    QStringList statusAfterGeneration;
-    QList<bool> openInputEnabledDuringBatch;
-
-    // The answer to the question whether to close during a batch, and how often it was asked.
-    bool closeAnswer = false;
-    int closeQuestions = 0;
-
-protected:
-    QString askOpenFileName(const QString& caption, const QString& directory, const QString& filter) override
-    {
-        question = QStringList{caption, directory, filter};
-        return answer;
-    }
-
-    bool confirmCloseDuringBatch() override
-    {
-        ++closeQuestions;
-        return closeAnswer;
-    }
-
-    void startBatch(QThread* thread, parquo::BlfWorker* worker) override
-    {
-        batchThread = thread;
-        batchWorker = worker;
-        // Connected after the window's own connections, so it runs after them.
-        connect(worker, &parquo::BlfWorker::sendGeneration, this, [this] {
-            statusAfterGeneration << statusText(*this);
-            openInputEnabledDuringBatch << findChild<QAction*>(QStringLiteral("actionLoad"))->isEnabled();
-        });
-        ParquoApp::startBatch(thread, worker);
-    }
-};
-
-template <typename Widget>
-Widget* part(const parquo::ParquoApp& window, const char* objectName)
-{
-    Widget* found = window.findChild<Widget*>(QString::fromLatin1(objectName));
-    if (!found)
-        qFatal("the window has no %s", objectName);
-    return found;
-}
-
-// Chooses `path` in the open-file dialog of "Open input".
-void openProblem(AnsweringWindow& window, const QString& path)
-{
-    window.answer = path;
-    part<QAction>(window, "actionLoad")->trigger();
-}
-
-// Writes the sample problem and a parameter file naming it.
-void writeSampleSetting()
-{
-    WorkingFolder::write(QStringLiteral("input/example.txt"), exampleProblem());
-    WorkingFolder::write(ParameterFilePath, parameterFileText("./input/example.txt"));
-}
-
-QString colourAt(const QImage& image, double x, double y)
-{
-    return QColor(image.pixel(static_cast<int>(x), static_cast<int>(y))).name();
-}
-
-// Types "Iterations" runs and clicks "Izvrši algoritam".
-void startRuns(AnsweringWindow& window, const QString& runs)
-{
-    part<QLineEdit>(window, "Iterations")->setText(runs);
-    part<QPushButton>(window, "executeButton")->click();
-}
-
-// Waits until the batch's thread has deleted itself: the window has taken the batch's
-// layouts by then, since they were sent before the thread was asked to end.
-bool waitForBatchEnd(AnsweringWindow& window)
-{
-    if (!window.batchThread)
-        return false;
-    QSignalSpy threadGone(window.batchThread.data(), &QObject::destroyed);
-    return threadGone.wait(BatchTimeoutMs);
-}
-
-// Runs a whole batch of `runs` from the window.
-bool runBatch(AnsweringWindow& window, const QString& runs)
-{
-    startRuns(window, runs);
-    return waitForBatchEnd(window);
-}
-
-// Chooses `path` in the open-file dialog of "Učitaj".
-void openResults(AnsweringWindow& window, const QString& path)
-{
-    window.answer = path;
-    part<QPushButton>(window, "loadOutputButton")->click();
-}
-
-void clickPrevious(AnsweringWindow& window)
-{
-    part<QPushButton>(window, "prevButton")->click();
-}
-
-void clickNext(AnsweringWindow& window)
-{
-    part<QPushButton>(window, "nextButton")->click();
-}
-
-// Where each piece of a layout lies and what it is, in placement order, as "type@x,y" of
-// its lower-left cell.
-QStringList placements(const parquo_graphics::GraphicsStructP& layout)
-{
-    QStringList placed;
-    for (const parquo_graphics::Polygon& piece : layout->polygons) {
-        placed << QStringLiteral("%1@%2,%3").arg(piece.id).arg(piece.points[0].x).arg(piece.points[0].y);
-    }
-    return placed;
-}
-
-// The layouts of the result file's lines, laid out anew against `problemPath`.
-QList<QStringList> placementsOfResultLines(const QString& problemPath)
-{
-    const parquo::Problem problem = parquo::loadProblem(problemPath.toStdString());
-    QList<QStringList> layouts;
-    for (const QByteArray& line : WorkingFolder::read(ResultFilePath).split('\n')) {
-        if (line.isEmpty())
-            continue;
-        std::vector<std::int32_t> order;
-        for (const QByteArray& word : line.split('\t')) {
-            if (!word.isEmpty())
-                order.push_back(word.toInt());
-        }
-        layouts << placements(parquo::bottomLeftFill(problem, order));
-    }
-    return layouts;
-}
-
-QList<QStringList> placementsHeld(const AnsweringWindow& window)
-{
-    QList<QStringList> layouts;
-    for (int index = 0; index < window.layoutCount(); ++index)
-        layouts << placements(window.layoutAt(index));
-    return layouts;
-}
-
-// The fitness label's text for `layout`.
-QString fitnessTextOf(const parquo_graphics::GraphicsStructP& layout)
-{
-    return QStringLiteral("Fitness: %1%").arg(layout->fitness);
-}
-
-// The colour the frame shows at the middle of the strip's lower-left cell, with a layout
-// `height` cells high on the sample problem's strip, 10 cells wide, drawn in it.
-QString lowerLeftColour(const AnsweringWindow& window, int height)
-{
-    auto* frame = part<QGraphicsView>(window, "graphicsView");
-    const double scale = std::min(frame->width() / 10.0, frame->height() / static_cast<double>(height));
-    return colourAt(frame->grab().toImage(), scale / 2, frame->height() - scale / 2);
-}
-
-// Three orders of the sample problem whose lower-left pieces differ in type: 1, 3 and 2.
-const QByteArray ThreeOrders = "0\t1\t2\t3\t\n3\t0\t1\t2\t\n1\t0\t2\t3\t\n";
-
-}  // namespace
+using namespace window_test;
 
 void ParquoAppTest::startsWithTheConfiguredProblemLaidOut()
 {
@@ -229,16 +44,17 @@ void ParquoAppTest::startsWithTheConfiguredProblemLaidOut()
     QCOMPARE(window.layoutAt(0)->height, 3);
 
     // The identity order fills the frame's bottom: piece 0 (type 1) at the left, piece 3
-    // (type 3) at the right of the lowest row.
+    // (type 3) at the right of the lowest row, piece 1 (type 2) above piece 0.
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(cellColour(window, 3, 0), QString::fromStdString(parquo::pieceColour(1)));
+    QCOMPARE(cellColour(window, 8, 0), QString::fromStdString(parquo::pieceColour(3)));
+    QCOMPARE(cellColour(window, 2, 1), QString::fromStdString(parquo::pieceColour(2)));
+    // The strip's bottom lies near the frame's bottom, the whole layout within the frame.
     auto* frame = part<QGraphicsView>(window, "graphicsView");
-    const QImage image = frame->grab().toImage();
-    const double scale = std::min(frame->width() / 10.0, frame->height() / 3.0);
-    const double lowestRow = frame->height() - scale / 2;
-    QCOMPARE(colourAt(image, 3 * scale, lowestRow), QString::fromLatin1(parquo::pieceColour(1)));
-    QCOMPARE(colourAt(image, 8 * scale, lowestRow), QString::fromLatin1(parquo::pieceColour(3)));
-    QCOMPARE(colourAt(image, 2.5 * scale, lowestRow - scale), QString::fromLatin1(parquo::pieceColour(2)));
+    const QRect strip = layoutView(window)->cellRect(0, 0, 10, 3);
+    QVERIFY(frame->rect().contains(strip));
+    QVERIFY(frame->height() - strip.bottom() < 16);
 }
 
 void ParquoAppTest::startsWithoutLayoutWhenTheProblemIsMissing()
@@ -393,8 +209,7 @@ void ParquoAppTest::openingAProblemTakesItsSizeBeforeLayingItOut()
 
     openProblem(window, QStringLiteral("./input/twenty.txt"));
 
-    QCOMPARE(window.question, QStringList({QStringLiteral("Open input file"), QStringLiteral("./input/"),
-                                           QStringLiteral("Input files (*.tsp *.txt)")}));
+    QCOMPARE(window.question, QStringList({OpenInputCaption, QStringLiteral("./input/"), OpenInputFilter}));
     const parquo::ParameterFile written(ParameterFilePath.toStdString());
     QCOMPARE(written.entry(parquo::ParameterFile::Section::Permutation, "size"), std::string("20"));
     QCOMPARE(written.entry(parquo::ParameterFile::Section::Registry, "tsp.infile"),
@@ -461,7 +276,7 @@ void ParquoAppTest::aFailedWriteKeepsTheFileAndTheLayout()
 
     openProblem(window, QStringLiteral("./input/twenty.txt"));
 
-    QCOMPARE(statusText(window), QStringLiteral("Cannot open parameters file."));
+    QCOMPARE(statusText(window), QStringLiteral("Datoteku s parametrima nije moguće zapisati."));
     QCOMPARE(WorkingFolder::read(ParameterFilePath), parameterFileText("./input/example.txt"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Parquo 2D - example.txt"));
     QCOMPARE(window.layoutAt(0)->polygons.size(), std::size_t{4});
@@ -471,35 +286,24 @@ void ParquoAppTest::aFailedWriteKeepsTheFileAndTheLayout()
 
 void ParquoAppTest::statusTexts_data()
 {
-    QTest::addColumn<QString>("generation");
     QTest::addColumn<double>("fitness");
-    QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("fitnessText");
 
-    QTest::newRow("whole percentage") << "0" << 87.0 << QStringLiteral("Algoritam se izvršava. Trenutna generacija: 0")
-                                      << "Fitness: 87%";
-    QTest::newRow("six significant digits")
-        << "12" << 87.1234567 << QStringLiteral("Algoritam se izvršava. Trenutna generacija: 12")
-        << "Fitness: 87.1235%";
-    QTest::newRow("large values in exponent form")
-        << "4294967295" << 1234567.0 << QStringLiteral("Algoritam se izvršava. Trenutna generacija: 4294967295")
-        << "Fitness: 1.23457e+06%";
+    QTest::newRow("whole percentage") << 87.0 << "Fitness: 87%";
+    QTest::newRow("six significant digits") << 87.1234567 << "Fitness: 87.1235%";
+    QTest::newRow("large values in exponent form") << 1234567.0 << "Fitness: 1.23457e+06%";
 }
 
 void ParquoAppTest::statusTexts()
 {
-    QFETCH(QString, generation);
     QFETCH(double, fitness);
-    QFETCH(QString, status);
     QFETCH(QString, fitnessText);
     WorkingFolder folder;
     writeSampleSetting();
     AnsweringWindow window;
 
-    window.setStatusText(generation);
     window.setStatusMessageFromFitness(fitness);
 
-    QCOMPARE(statusText(window), status);
     QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessText);
 }
 
@@ -510,19 +314,20 @@ void ParquoAppTest::formCaptions_data()
 
     QTest::newRow("population label") << "label_2" << QStringLiteral("Veličina populacije:");
     QTest::newRow("runs label") << "label_3" << QStringLiteral("Broj iteracija:");
-    QTest::newRow("crossover heading") << "label_7" << QStringLiteral("Operatori križanja");
-    QTest::newRow("mutation heading") << "label_21" << QStringLiteral("Operatori mutacije");
+    QTest::newRow("crossover heading") << "crossoverGroup" << QStringLiteral("Operatori križanja");
+    QTest::newRow("mutation heading") << "mutationGroup" << QStringLiteral("Operatori mutacije");
     QTest::newRow("result file label") << "label_4" << QStringLiteral("Izlazna datoteka");
     QTest::newRow("result file button") << "loadOutputButton" << QStringLiteral("Učitaj");
     QTest::newRow("execute button") << "executeButton" << QStringLiteral("Izvrši algoritam");
     QTest::newRow("previous button") << "prevButton" << QStringLiteral("◄");
     QTest::newRow("next button") << "nextButton" << QStringLiteral("►");
-    QTest::newRow("open action") << "actionLoad" << "Open input";
-    QTest::newRow("exit action") << "actionE_xit" << "E&xit";
-    QTest::newRow("about action") << "actionAbout" << "About";
-    QTest::newRow("unplaced exit action") << "actionExit" << "Exit";
-    QTest::newRow("file menu") << "menu_File" << "&File";
-    QTest::newRow("help menu") << "menuHelp" << "Help";
+    QTest::newRow("stop button") << "stopButton" << QStringLiteral("Zaustavi");
+    QTest::newRow("open action") << "actionLoad" << QStringLiteral("Otvori ulaznu datoteku…");
+    QTest::newRow("exit action") << "actionE_xit" << "&Izlaz";
+    QTest::newRow("about action") << "actionAbout" << "O programu";
+    QTest::newRow("unplaced exit action") << "actionExit" << "Izlaz";
+    QTest::newRow("file menu") << "menu_File" << "&Datoteka";
+    QTest::newRow("help menu") << "menuHelp" << QStringLiteral("&Pomoć");
 }
 
 void ParquoAppTest::formCaptions()
@@ -535,7 +340,7 @@ void ParquoAppTest::formCaptions()
 
     QObject* object = window.findChild<QObject*>(objectName);
     QVERIFY(object);
-    const char* property = object->inherits("QMenu") ? "title" : "text";
+    const char* property = object->inherits("QMenu") || object->inherits("QGroupBox") ? "title" : "text";
     QCOMPARE(object->property(property).toString(), caption);
 }
 
@@ -547,7 +352,7 @@ void ParquoAppTest::tabOrder_data()
     const QStringList order = {"OPX",    "OX",    "OX2",   "PBX",      "PMX",
                                "SPX",    "ULX",   "UPMX",  "cyclic",   "cyclic2",
                                "m_ins",  "m_inv", "m_toggle", "loadOutputButton", "executeButton",
-                               "prevButton", "nextButton"};
+                               "stopButton", "prevButton", "nextButton"};
     for (int i = 0; i + 1 < order.size(); ++i)
         QTest::newRow(qPrintable(order[i] + " to " + order[i + 1])) << order[i] << order[i + 1];
 }
@@ -575,7 +380,7 @@ void ParquoAppTest::formIsCroatianAndSized()
 
     QCOMPARE(window.objectName(), QStringLiteral("ParquoAppClass"));
     QCOMPARE(window.locale(), QLocale(QLocale::Croatian, QLocale::Croatia));
-    QCOMPARE(window.size(), QSize(487, 620));
+    QCOMPARE(window.size(), QSize(1100, 760));
     QCOMPARE(part<QPushButton>(window, "executeButton")->minimumHeight(), 50);
 }
 
@@ -614,7 +419,7 @@ void ParquoAppTest::parameterFileErrorBoxIsModalAndOnTop()
 
     parquo::ParquoApp::showParameterFileError(error, nullptr);
 
-    QCOMPARE(title, QStringLiteral("XML Parsing error"));
+    QCOMPARE(title, QStringLiteral("Pogreška u datoteci s parametrima"));
     QCOMPARE(text, QString::fromStdString(error.what()));
     QVERIFY(onTop);
     QVERIFY(modal);
@@ -700,7 +505,8 @@ void ParquoAppTest::aBatchWithoutRunsShowsNoLayout()
     AnsweringWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(lowerLeftColour(window, 3), QString::fromLatin1(parquo::pieceColour(1)));
+    QCOMPARE(lowerLeftColour(window), QString::fromStdString(parquo::pieceColour(1)));
+    const QPoint lowerLeft = layoutView(window)->cellRect(0, 0, 1, 1).center();
     // A fitness shown before, which a batch without layouts must take away.
     window.setStatusMessageFromFitness(87);
 
@@ -708,9 +514,12 @@ void ParquoAppTest::aBatchWithoutRunsShowsNoLayout()
 
     QVERIFY(window.layoutCount() == 0);
     QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QString());
-    QVERIFY(lowerLeftColour(window, 3) != QString::fromLatin1(parquo::pieceColour(1)));
+    QVERIFY(colourAt(part<QGraphicsView>(window, "graphicsView")->grab().toImage(), lowerLeft.x(), lowerLeft.y())
+            != QString::fromStdString(parquo::pieceColour(1)));
 }
 
+// The status bar once said only "Trenutna generacija: N", of one run, or still the last
+// batch's "Algoritam se izvršio." for its first second.
 void ParquoAppTest::theStatusBarFollowsEveryGeneration()
 {
     WorkingFolder folder;
@@ -719,12 +528,23 @@ void ParquoAppTest::theStatusBarFollowsEveryGeneration()
     settings.replace("\"term.maxgen\">10<", "\"term.maxgen\">2<");
     WorkingFolder::write(ParameterFilePath, settings);
     AnsweringWindow window;
+    QVERIFY(runBatch(window, QStringLiteral("1")));
+    window.statusAfterGeneration.clear();
 
-    QVERIFY(runBatch(window, QStringLiteral("2")));
+    startRuns(window, QStringLiteral("2"));
+    // At once, not after the first generation: the last batch's word and layout are gone.
+    QVERIFY(statusText(window).startsWith(QStringLiteral("Algoritam se izvršava")));
+    QVERIFY(!window.shownLayout());
+    QVERIFY(waitForBatchEnd(window));
 
-    const QString running = QStringLiteral("Algoritam se izvršava. Trenutna generacija: ");
-    QCOMPARE(window.statusAfterGeneration, QStringList({running + "0", running + "1", running + "2", running + "0",
-                                                        running + "1", running + "2"}));
+    QVERIFY(!window.statusAfterGeneration.isEmpty());
+    for (const QString& status : window.statusAfterGeneration) {
+        QVERIFY2(status.startsWith(QStringLiteral("Algoritam se izvršava: ")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral(" od 2 iteracija gotovo.")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("(generacija ")) || status.startsWith(QStringLiteral(
+                     "Algoritam se izvršava: 2 od 2")),
+                 qPrintable(status));
+    }
     QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
 }
 
@@ -747,7 +567,8 @@ void ParquoAppTest::aFailedBatchEndsWithTheButtonEnabled_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("result file cannot be opened") << "result file is a folder" << "Cannot open output file.";
+    QTest::newRow("result file cannot be opened") << "result file is a folder"
+                                                  << QStringLiteral("Izlaznu datoteku nije moguće otvoriti.");
     QTest::newRow("engine cannot be initialised")
         << "problem file removed" << QStringLiteral("Došlo je do pogreške pri inicijalizaciji algoritma. "
                                                     "Error: can't open input file ./input/example.txt");
@@ -785,7 +606,7 @@ void ParquoAppTest::aParameterFileThatCannotBeWrittenStartsNoBatch()
     startRuns(window, QStringLiteral("1"));
 
     QVERIFY(window.batchThread.isNull());
-    QCOMPARE(statusText(window), QStringLiteral("Cannot open parameters file."));
+    QCOMPARE(statusText(window), QStringLiteral("Datoteku s parametrima nije moguće zapisati."));
     QVERIFY(part<QPushButton>(window, "executeButton")->isEnabled());
     QVERIFY(!QFile::exists(ResultFilePath));
     QCOMPARE(window.layoutCount(), 1);
@@ -829,8 +650,8 @@ void ParquoAppTest::readingAResultFile()
 
     openResults(window, QStringLiteral("output/read.out"));
 
-    QCOMPARE(window.question, QStringList({QStringLiteral("Open output file"), QStringLiteral("./output/"),
-                                           QStringLiteral("Output files (*.out)")}));
+    QCOMPARE(window.question, QStringList({QStringLiteral("Otvori izlaznu datoteku"), QStringLiteral("./output/"),
+                                           QStringLiteral("Izlazne datoteke (*.out)")}));
     QCOMPARE(statusText(window), QStringLiteral("Izlazna datoteka je uspješno učitana."));
     QCOMPARE(placementsHeld(window), placementsOfResultLines(QStringLiteral("input/example.txt")));
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
@@ -874,8 +695,8 @@ void ParquoAppTest::browsingStepsThroughTheLayouts()
             clickPrevious(window);
     }
 
-    const char* const lowerLeftTypes[] = {parquo::pieceColour(1), parquo::pieceColour(3), parquo::pieceColour(2)};
-    QCOMPARE(lowerLeftColour(window, window.layoutAt(shown)->height), QString::fromLatin1(lowerLeftTypes[shown]));
+    const std::string lowerLeftTypes[] = {parquo::pieceColour(1), parquo::pieceColour(3), parquo::pieceColour(2)};
+    QCOMPARE(lowerLeftColour(window), QString::fromStdString(lowerLeftTypes[shown]));
     QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layoutAt(shown)));
     QCOMPARE(part<QPushButton>(window, "prevButton")->isEnabled(), previousEnabled);
     QCOMPARE(part<QPushButton>(window, "nextButton")->isEnabled(), nextEnabled);
@@ -909,6 +730,7 @@ void ParquoAppTest::anEmptyResultFileShowsNoLayout()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     openResults(window, ResultFilePath);
+    const QPoint lowerLeft = layoutView(window)->cellRect(0, 0, 1, 1).center();
 
     openResults(window, QStringLiteral("output/empty.out"));
 
@@ -917,7 +739,8 @@ void ParquoAppTest::anEmptyResultFileShowsNoLayout()
     QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), QString());
     QVERIFY(!part<QPushButton>(window, "prevButton")->isEnabled());
     QVERIFY(!part<QPushButton>(window, "nextButton")->isEnabled());
-    QVERIFY(lowerLeftColour(window, 3) != QString::fromLatin1(parquo::pieceColour(1)));
+    QVERIFY(colourAt(part<QGraphicsView>(window, "graphicsView")->grab().toImage(), lowerLeft.x(), lowerLeft.y())
+            != QString::fromStdString(parquo::pieceColour(1)));
 }
 
 void ParquoAppTest::anUnreadableResultFileKeepsTheLayouts_data()
@@ -1182,9 +1005,13 @@ void ParquoAppTest::closingDuringABatchAsksFirst()
     QVERIFY(window.close());
     QCOMPARE(window.closeQuestions, 2);
     QVERIFY(!window.isVisible());
-    // The batch stopped after its generation, and the run it cut short wrote no line.
+    // The batch stopped after its generation; every run under way wrote its best order so far.
     QVERIFY(!batch || batch->isFinished());
-    QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray());
+    const QList<QStringList> lines = placementsOfResultLines(QStringLiteral("input/example.txt"));
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(lines.size() <= 3);
+    for (const QStringList& layout : lines)
+        QCOMPARE(layout.size(), 4);
 }
 
 void ParquoAppTest::closingWithoutABatchAsksNothing()
@@ -1231,7 +1058,8 @@ void ParquoAppTest::theCloseQuestionIsAModalBoxThatKeepsTheWindowByDefault()
     buttons.sort();
     QCOMPARE(buttons, QStringList({QStringLiteral("Da"), QStringLiteral("Ne")}));
     QCOMPARE(text, QStringLiteral("Algoritam se još izvršava. Zatvoriti prozor i prekinuti izvršavanje? Retci završenih "
-                                  "iteracija ostaju u izlaznoj datoteci."));
+                                  "iteracija i najbolji dosad nađeni rasporedi iteracija u tijeku ostaju u izlaznoj "
+                                  "datoteci."));
     QVERIFY(window.isVisible());
 }
 

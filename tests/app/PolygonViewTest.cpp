@@ -7,12 +7,17 @@
 #include <QColor>
 #include <QImage>
 #include <QPalette>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QTest>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 using parquo_graphics::GraphicsStruct;
 using parquo_graphics::Polygon;
@@ -22,8 +27,12 @@ Q_DECLARE_METATYPE(GraphicsStruct)
 namespace {
 
 const QString Background = QStringLiteral("#ffffff");
-const QString Outline = QString::fromLatin1(parquo::OutlineColour);
 const QString StripEdge = QString::fromLatin1(parquo::StripEdgeColour);
+
+QString fillOf(std::int32_t type)
+{
+    return QString::fromStdString(parquo::pieceColour(type));
+}
 
 // A piece of `width` x `height` cells and type `type` whose lower-left cell is (x, y).
 Polygon placedPiece(std::int32_t type, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
@@ -43,6 +52,7 @@ GraphicsStruct layoutOf(std::int32_t stripWidth, std::int32_t height, std::vecto
     layout.polygons = std::move(pieces);
     layout.width = stripWidth;
     layout.height = height;
+    layout.fitness = 50;
     return layout;
 }
 
@@ -64,7 +74,9 @@ public:
     QWidget widget;
     parquo_graphics::PolygonView* view;
 
-    QString colourAt(int x, int y) { return QColor(widget.grab().toImage().pixel(x, y)).name(); }
+    QImage image() { return widget.grab().toImage(); }
+    QString colourAt(int x, int y) { return QColor(image().pixel(x, y)).name(); }
+    QString colourAt(QPoint point) { return colourAt(point.x(), point.y()); }
 };
 
 }  // namespace
@@ -73,38 +85,46 @@ void PolygonViewTest::drawsPiecesToScaleFromTheBottom_data()
 {
     QTest::addColumn<QSize>("frameSize");
     QTest::addColumn<GraphicsStruct>("layout");
-    QTest::addColumn<QRect>("drawn");
+    QTest::addColumn<bool>("heightDecides");
 
-    // 300 x 400 against 10 x 20 cells: the height gives the smaller scale, 20.
     QTest::newRow("piece at the origin, height decides the scale")
-        << QSize(300, 400) << layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2)}) << QRect(0, 360, 100, 40);
-    QTest::newRow("width decides the scale")
-        << QSize(300, 900) << layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2)}) << QRect(0, 840, 150, 60);
+        << QSize(300, 400) << layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2)}) << true;
+    QTest::newRow("width decides the scale") << QSize(300, 900) << layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2)})
+                                             << false;
     QTest::newRow("piece away from the left and the bottom")
-        << QSize(300, 400) << layoutOf(10, 20, {placedPiece(1, 4, 5, 2, 3)}) << QRect(80, 240, 40, 60);
-    QTest::newRow("fractional scale, every length cut toward zero")
-        << QSize(301, 401) << layoutOf(10, 20, {placedPiece(1, 3, 1, 5, 2)}) << QRect(60, 340, 100, 40);
+        << QSize(300, 400) << layoutOf(10, 20, {placedPiece(1, 4, 5, 2, 3)}) << true;
+    QTest::newRow("fractional scale") << QSize(301, 401) << layoutOf(10, 20, {placedPiece(1, 3, 1, 5, 2)}) << true;
 }
 
 void PolygonViewTest::drawsPiecesToScaleFromTheBottom()
 {
     QFETCH(QSize, frameSize);
     QFETCH(GraphicsStruct, layout);
-    QFETCH(QRect, drawn);
+    QFETCH(bool, heightDecides);
     Frame frame(frameSize);
     frame.view->showLayout(layout);
-    const QString fill = QString::fromLatin1(parquo::pieceColour(1));
-    const int right = drawn.x() + drawn.width();
-    const int bottom = drawn.y() + drawn.height();
+    const Polygon& piece = layout.polygons.front();
+    const QRect strip = frame.view->cellRect(0, 0, layout.width, layout.height);
+    const QRect drawn = frame.view->cellRect(piece.points[0].x, piece.points[0].y, piece.width, piece.height);
 
-    QCOMPARE(frame.colourAt(drawn.x(), drawn.y()), Outline);
-    QCOMPARE(frame.colourAt(right, drawn.y() + 1), Outline);
-    QCOMPARE(frame.colourAt(drawn.x() + 1, drawn.y() + 1), fill);
-    QCOMPARE(frame.colourAt(right - 1, bottom - 1), fill);
-    QCOMPARE(frame.colourAt(drawn.x() + 1, drawn.y() - 1), Background);
-    QCOMPARE(frame.colourAt(right + 1, drawn.y() + 1), Background);
-    if (bottom < frameSize.height())
-        QCOMPARE(frame.colourAt(drawn.x() + 1, bottom), Outline);
+    // The whole layout fits the frame, its bottom close to the frame's bottom; the scale is
+    // the one that makes the deciding side fill the frame but its margins.
+    QVERIFY(QRect(QPoint(0, 0), frameSize).contains(strip));
+    QVERIFY(frameSize.height() - 1 - strip.bottom() <= 10);
+    if (heightDecides)
+        QVERIFY(strip.height() > frameSize.height() - 50);
+    else
+        QVERIFY(strip.width() > frameSize.width() - 20);
+    // Cells are square: the scale is one for both directions.
+    const double scaleX = static_cast<double>(strip.width()) / layout.width;
+    const double scaleY = static_cast<double>(strip.height()) / layout.height;
+    QVERIFY(std::fabs(scaleX - scaleY) < 1.0);
+    QVERIFY(std::abs(drawn.width() - static_cast<int>(std::lround(scaleX * piece.width))) <= 1);
+    QVERIFY(std::abs(drawn.bottom() - (strip.bottom() - static_cast<int>(std::lround(scaleY * piece.points[0].y)))) <= 1);
+    QCOMPARE(frame.colourAt(drawn.center()), fillOf(1));
+    QCOMPARE(frame.colourAt(drawn.right() - 2, drawn.bottom() - 2), fillOf(1));
+    QCOMPARE(frame.colourAt(drawn.center().x(), drawn.top() - 2), Background);
+    QCOMPARE(frame.colourAt(drawn.right() + 2, drawn.center().y()), Background);
 }
 
 void PolygonViewTest::coloursFollowTheTypeNumber_data()
@@ -114,9 +134,8 @@ void PolygonViewTest::coloursFollowTheTypeNumber_data()
 
     QTest::newRow("type 1, first colour") << 1 << "#1ac500";
     QTest::newRow("type 2") << 2 << "#539e47";
-    QTest::newRow("type 14, last colour") << 14 << "#7092be";
-    QTest::newRow("type 15 like type 1") << 15 << "#1ac500";
-    QTest::newRow("type 29 like type 1") << 29 << "#1ac500";
+    QTest::newRow("type 14, last colour of the table") << 14 << "#7092be";
+    QTest::newRow("type 15, a colour of its own") << 15 << fillOf(15);
     QTest::newRow("type 0 takes the first colour") << 0 << "#1ac500";
     QTest::newRow("negative type takes the first colour") << -13 << "#1ac500";
 }
@@ -129,37 +148,59 @@ void PolygonViewTest::coloursFollowTheTypeNumber()
 
     frame.view->showLayout(layoutOf(10, 20, {placedPiece(type, 0, 0, 5, 2)}));
 
-    QCOMPARE(frame.colourAt(50, 380), colour);
+    QCOMPARE(frame.colourAt(frame.view->cellRect(0, 0, 5, 2).center()), colour);
+    QVERIFY(fillOf(15) != fillOf(1));
 }
 
-void PolygonViewTest::stripEdgeStandsBesideThePieces_data()
+void PolygonViewTest::stripEdgesStandOutsideThePieces_data()
 {
     QTest::addColumn<QSize>("frameSize");
     QTest::addColumn<GraphicsStruct>("layout");
-    QTest::addColumn<int>("edge");
-    QTest::addColumn<int>("top");
 
-    QTest::newRow("height decides the scale: the frame's full height")
-        << QSize(300, 400) << layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2)}) << 200 << 0;
-    // 104 / 11 in single precision times 11 falls just short of 104, so the edge shows.
-    QTest::newRow("width decides the scale: only beside the pieces")
-        << QSize(104, 400) << layoutOf(11, 4, {placedPiece(1, 0, 0, 5, 4)}) << 103 << 362;
+    QTest::newRow("height decides the scale") << QSize(300, 400) << layoutOf(10, 20, {placedPiece(1, 0, 0, 10, 20)});
+    // The right edge once fell on the frame's border, where it could not be seen.
+    QTest::newRow("width decides the scale") << QSize(104, 400) << layoutOf(11, 4, {placedPiece(1, 0, 0, 11, 4)});
 }
 
-void PolygonViewTest::stripEdgeStandsBesideThePieces()
+// The strip's edges stand beside its outermost cells, never over them, and rise to the top
+// of the frame: the strip is open upwards.
+void PolygonViewTest::stripEdgesStandOutsideThePieces()
 {
     QFETCH(QSize, frameSize);
     QFETCH(GraphicsStruct, layout);
-    QFETCH(int, edge);
-    QFETCH(int, top);
     Frame frame(frameSize);
 
     frame.view->showLayout(layout);
 
-    QCOMPARE(frame.colourAt(edge, top), StripEdge);
-    QCOMPARE(frame.colourAt(edge, frameSize.height() - 1), StripEdge);
-    if (top > 0)
-        QCOMPARE(frame.colourAt(edge, top - 1), Background);
+    const QRect strip = frame.view->cellRect(0, 0, layout.width, layout.height);
+    for (const int x : {strip.left(), strip.right()}) {
+        QVERIFY(frame.colourAt(x, strip.center().y()) != StripEdge);
+        QVERIFY(frame.colourAt(x, strip.center().y()) != Background);
+    }
+    for (const int y : {1, strip.center().y(), strip.bottom()}) {
+        QCOMPARE(frame.colourAt(strip.left() - 1, y), StripEdge);
+        QCOMPARE(frame.colourAt(strip.right() + 1, y), StripEdge);
+    }
+    QVERIFY(strip.right() + 2 < frameSize.width());
+    QCOMPARE(frame.colourAt(strip.center().x(), strip.bottom() + 1), StripEdge);
+}
+
+void PolygonViewTest::aDashedLineMarksTheUsedHeight()
+{
+    Frame frame(QSize(300, 400));
+
+    frame.view->showLayout(layoutOf(10, 20, {placedPiece(1, 0, 0, 4, 15)}));
+
+    // Above the piece, where the strip is empty, the used height's row shows dark dashes.
+    const QRect top = frame.view->cellRect(0, 20, 10, 1);
+    const QImage image = frame.image();
+    int dark = 0;
+    for (int x = frame.view->cellRect(5, 0, 1, 1).left(); x < top.right(); ++x) {
+        if (QColor(image.pixel(x, top.bottom() + 1)).lightness() < 80)
+            ++dark;
+    }
+    QVERIFY(dark > 10);
+    QCOMPARE(frame.colourAt(frame.view->cellRect(7, 18, 1, 1).center()), Background);
 }
 
 void PolygonViewTest::drawsNothingWithoutALayout()
@@ -170,22 +211,112 @@ void PolygonViewTest::drawsNothingWithoutALayout()
 
     QImage blank(300, 400, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    QCOMPARE(unused.widget.grab().toImage().convertToFormat(QImage::Format_RGB32), blank);
-    QCOMPARE(emptyLayout.widget.grab().toImage().convertToFormat(QImage::Format_RGB32), blank);
+    QCOMPARE(unused.image().convertToFormat(QImage::Format_RGB32), blank);
+    QCOMPARE(emptyLayout.image().convertToFormat(QImage::Format_RGB32), blank);
+    QVERIFY(emptyLayout.view->cellRect(0, 0, 1, 1).isEmpty());
 }
 
 void PolygonViewTest::aResizedFrameIsDrawnAtItsNewSize()
 {
     Frame frame(QSize(300, 400));
     frame.view->showLayout(layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2)}));
-    const QString fill = QString::fromLatin1(parquo::pieceColour(1));
-    QCOMPARE(frame.colourAt(150, 390), Background);
+    const QRect before = frame.view->cellRect(0, 0, 5, 2);
 
-    // 600 x 800: the scale becomes 40, the piece 200 x 80 at the new bottom.
     frame.widget.resize(600, 800);
 
-    QCOMPARE(frame.colourAt(150, 790), fill);
-    QCOMPARE(frame.colourAt(150, 719), Background);
-    QCOMPARE(frame.colourAt(200, 760), Outline);
-    QCOMPARE(frame.colourAt(400, 100), StripEdge);
+    const QRect after = frame.view->cellRect(0, 0, 5, 2);
+    QVERIFY(std::abs(after.width() - 2 * before.width()) <= 20);
+    QVERIFY(800 - after.bottom() <= 10);
+    QCOMPARE(frame.colourAt(after.center()), fillOf(1));
+}
+
+// On a problem of many small pieces the outlines once covered a sixth of the layout and
+// looked like waste: a piece of a few pixels is drawn in its colour alone.
+void PolygonViewTest::outlinesNeverHideTheColourOfSmallPieces()
+{
+    std::vector<Polygon> pieces;
+    for (std::int32_t y = 0; y < 100; ++y) {
+        for (std::int32_t x = 0; x < 60; ++x)
+            pieces.push_back(placedPiece(1 + (x + y) % 2, x, y, 1, 1));
+    }
+    Frame frame(QSize(300, 400));
+    frame.view->showLayout(layoutOf(60, 100, pieces));
+
+    const QRect strip = frame.view->cellRect(0, 0, 60, 100);
+    const QImage image = frame.image();
+    int coloured = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            const QString colour = QColor(image.pixel(x, y)).name();
+            if (colour == fillOf(1) || colour == fillOf(2))
+                ++coloured;
+        }
+    }
+    QVERIFY(coloured >= strip.width() * strip.height() * 99 / 100);
+
+    // A large piece keeps its outline, in a darker shade of its colour.
+    frame.view->showLayout(layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 5)}));
+    const QRect large = frame.view->cellRect(0, 0, 5, 5);
+    const QColor edge(frame.image().pixel(large.left(), large.center().y()));
+    QVERIFY(edge.name() != fillOf(1));
+    QVERIFY(edge.lightness() < QColor(fillOf(1)).lightness());
+}
+
+void PolygonViewTest::pieceNumbersStandWhereTheyFit()
+{
+    Frame frame(QSize(300, 400));
+    const GraphicsStruct layout = layoutOf(40, 40, {placedPiece(1, 0, 0, 20, 20), placedPiece(2, 20, 0, 1, 1)});
+    frame.view->showLayout(layout);
+    const QImage without = frame.image();
+
+    frame.view->showLayout(layout, {17, 23});
+    const QImage with = frame.image();
+
+    const auto differs = [&](const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (without.pixel(x, y) != with.pixel(x, y))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(differs(frame.view->cellRect(0, 0, 20, 20)));
+    QVERIFY(!differs(frame.view->cellRect(20, 0, 1, 1)));
+}
+
+void PolygonViewTest::theWheelZoomsAroundThePointerAndFitReturns()
+{
+    Frame frame(QSize(300, 400));
+    frame.view->showLayout(layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2), placedPiece(2, 5, 0, 5, 2)}));
+    const QRect before = frame.view->cellRect(4, 0, 2, 2);
+    const QPoint pointer = before.center();
+
+    QWheelEvent wheel(QPointF(pointer), QPointF(frame.widget.mapToGlobal(pointer)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame.view, &wheel);
+
+    QCOMPARE(frame.view->zoom(), 1.25);
+    const QRect after = frame.view->cellRect(4, 0, 2, 2);
+    QVERIFY(std::abs(after.width() - static_cast<int>(std::lround(before.width() * 1.25))) <= 2);
+    QVERIFY((after.center() - pointer).manhattanLength() <= 2);
+
+    frame.view->zoomBy(0.1, pointer);
+    QCOMPARE(frame.view->zoom(), 1.0);
+    frame.view->zoomBy(4.0, pointer);
+    frame.view->fitToWindow();
+    QCOMPARE(frame.view->cellRect(4, 0, 2, 2), before);
+}
+
+void PolygonViewTest::aTooltipNamesThePieceUnderThePointer()
+{
+    Frame frame(QSize(300, 400));
+    frame.view->showLayout(layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2), placedPiece(3, 5, 0, 4, 1)}), {7, 2},
+                           QStringLiteral("mm"));
+
+    QCOMPARE(frame.view->pieceTextAt(frame.view->cellRect(6, 0, 1, 1).center()),
+             QStringLiteral("Dio 2, tip 3\nVeličina: 4 × 1 mm\nPoložaj: x 5, y 0"));
+    QCOMPARE(frame.view->pieceTextAt(frame.view->cellRect(1, 1, 1, 1).center()),
+             QStringLiteral("Dio 7, tip 1\nVeličina: 5 × 2 mm\nPoložaj: x 0, y 0"));
+    QCOMPARE(frame.view->pieceTextAt(frame.view->cellRect(9, 5, 1, 1).center()), QString());
 }

@@ -11,8 +11,13 @@ private slots:
     void drawsPiecesToScaleFromTheBottom();
     void coloursFollowTheTypeNumber_data();
     void coloursFollowTheTypeNumber();
-    void stripEdgeStandsBesideThePieces_data();
-    void stripEdgeStandsBesideThePieces();
+    void stripEdgesStandOutsideThePieces_data();
+    void stripEdgesStandOutsideThePieces();
+    void aDashedLineMarksTheUsedHeight();
     void drawsNothingWithoutALayout();
     void aResizedFrameIsDrawnAtItsNewSize();
+    void outlinesNeverHideTheColourOfSmallPieces();
+    void pieceNumbersStandWhereTheyFit();
+    void theWheelZoomsAroundThePointerAndFitReturns();
+    void aTooltipNamesThePieceUnderThePointer();
 };

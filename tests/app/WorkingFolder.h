@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 
 // A fresh temporary folder with config/, input/ and output/, the working folder for as
 // long as it lives, since the window finds its parameter file and problems relative to
-// the working folder.
+// the working folder; and nothing remembered from an earlier window (the tests' settings
+// live in a temporary folder of their own).
 class WorkingFolder {
 public:
     WorkingFolder()
@@ -20,6 +22,7 @@ public:
         root.mkpath(QStringLiteral("input"));
         root.mkpath(QStringLiteral("output"));
         QDir::setCurrent(folder.path());
+        QSettings().clear();
     }
 
     ~WorkingFolder() { QDir::setCurrent(previous); }

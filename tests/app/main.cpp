@@ -1,9 +1,12 @@
 #include "BlfWorkerTest.h"
+#include "NestingToolTest.h"
 #include "ParameterFileTest.h"
 #include "ParquoAppTest.h"
 #include "PolygonViewTest.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -16,11 +19,18 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // What the window remembers goes to a folder of the tests' own, never to the user's.
+    const QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QApplication::setOrganizationName(QStringLiteral("Parquo2D tests"));
+    QApplication::setApplicationName(QStringLiteral("app_tests"));
     ParameterFileTest parameterFileTest;
     PolygonViewTest polygonViewTest;
     ParquoAppTest parquoAppTest;
     BlfWorkerTest blfWorkerTest;
-    std::vector<QObject*> tests{&parameterFileTest, &polygonViewTest, &parquoAppTest, &blfWorkerTest};
+    NestingToolTest nestingToolTest;
+    std::vector<QObject*> tests{&parameterFileTest, &polygonViewTest, &parquoAppTest, &blfWorkerTest,
+                                &nestingToolTest};
 
     std::vector<char*> arguments(argv, argv + argc);
     if (argc > 1 && argv[1][0] != '-') {

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -429,6 +431,51 @@ TEST(CommandLine, AnInterruptEndsTheRunsUnderWayAndKeepsTheirBestOrders)
     EXPECT_EQ(out.str().rfind(ExampleFacts + RunTableHeader + "1\t", 0), 0u) << out.str();
     EXPECT_EQ(linesOf(out.str()).size(), 3u) << "one run was under way; the others never started";
     EXPECT_EQ(linesOf(contentsOf(result)).size(), 1u);
+}
+
+// The runner's own Ctrl+C and termination requests reach the interrupt: the program stops
+// with 130, its table printed and the run under way's best order written.
+TEST(CommandLine, ASignalToTheRunnerEndsItsBatchWithTheRunsBestOrders)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        const TemporaryFolder temporary;
+        const std::string parameters = writeEndlessParameters(temporary.path);
+        const std::string result = (temporary.path / "r.out").string();
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            close(output[0]);
+            close(output[1]);
+            freopen("/dev/null", "w", stderr);
+            execl(PARQUO_CLI, PARQUO_CLI, "run", parameters.c_str(), "--runs", "3", "--jobs", "1", "--output",
+                  result.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        ASSERT_GT(child, 0);
+        std::string printed;
+        bool signalled = false;
+        char buffer[4096];
+        for (ssize_t count; (count = read(output[0], buffer, sizeof buffer)) > 0;) {
+            printed.append(buffer, static_cast<std::size_t>(count));
+            // NOTE: the engine names its seed once the run has started, its handlers long set.
+            if (!signalled && printed.find("Random seed") != std::string::npos) {
+                kill(child, signalNumber);
+                signalled = true;
+            }
+        }
+        close(output[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        ASSERT_TRUE(WIFEXITED(status)) << printed;
+        EXPECT_EQ(WEXITSTATUS(status), ExitInterrupted);
+        EXPECT_NE(printed.find(ExampleFacts + RunTableHeader + "1\t"), std::string::npos) << printed;
+        EXPECT_EQ(linesOf(contentsOf(result)).size(), 1u);
+    }
 }
 
 TEST(CommandLine, WritesThePlacementsOfEveryLayoutAsCsv)

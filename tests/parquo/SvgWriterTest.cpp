@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace parquo {
@@ -153,27 +154,39 @@ TEST(SvgWriter, FillsPiecesByTypeNumberAndOutlinesThemInOnePen)
     ASSERT_EQ(rects.size(), 4u);
     EXPECT_EQ(rects[0].fill, "#1ac500");
     EXPECT_EQ(rects[1].fill, "#7092be");
-    EXPECT_EQ(rects[2].fill, "#1ac500");
+    EXPECT_EQ(rects[2].fill, pieceColour(15));
+    EXPECT_NE(rects[2].fill, rects[0].fill);
     EXPECT_EQ(rects[3].fill, "#539e47");
     EXPECT_STREQ(document->select_node("/svg/g[@class='pieces']").node().attribute("stroke").value(), "#d4d4d4");
 }
 
-TEST(PieceColours, CycleThroughFourteenFromTypeOneAndGiveLowerTypesTheFirst)
+TEST(PieceColours, TakeTheTableForTheFirstFourteenTypesAndTheFirstForLowerTypes)
 {
     const std::vector<std::pair<std::int32_t, std::string>> cases{
         {1, "#1ac500"},
         {14, "#7092be"},
-        {15, "#1ac500"},
-        {29, "#1ac500"},
         {0, "#1ac500"},
         {-1, "#1ac500"},
         {std::numeric_limits<std::int32_t>::min(), "#1ac500"},
-        {std::numeric_limits<std::int32_t>::max(), "#1ac500"},
     };
     for (const auto& [typeNumber, colour] : cases) {
         SCOPED_TRACE(typeNumber);
         EXPECT_EQ(pieceColour(typeNumber), colour);
     }
+}
+
+// Types beyond the fourteenth once took the colours of the first fourteen again, so that
+// two types side by side could look like one piece.
+TEST(PieceColours, GiveEveryTypeUpToAThousandAColourOfItsOwn)
+{
+    std::set<std::string> colours;
+    for (std::int32_t typeNumber = 1; typeNumber <= 1000; ++typeNumber) {
+        const std::string colour = pieceColour(typeNumber);
+        EXPECT_EQ(colour.size(), 7u);
+        EXPECT_EQ(colour.front(), '#');
+        EXPECT_TRUE(colours.insert(colour).second) << "type " << typeNumber << " repeats " << colour;
+    }
+    EXPECT_EQ(pieceColour(std::numeric_limits<std::int32_t>::max()).size(), 7u);
 }
 
 TEST(SvgWriter, DrawsTheStripOutlineItsRightEdgeAndTheUsedHeight)
