@@ -201,7 +201,11 @@ int main(int argc, char** argv)
                 islands->size() > 1 ? (std::to_string(islands->size()) + " islands over MPI").c_str()
                                     : (std::to_string(settings.jobs) + " jobs").c_str(),
                 std::thread::hardware_concurrency());
-    std::printf("%-10s %6s %7s %6s %8s %7s %8s %12s %7s\n", "problem", "pieces", "optimum", "best", "mean", "gap %",
+    // The problem column is as wide as the longest file name.
+    int nameWidth = 10;
+    for (const std::string& problemFile : settings.problems)
+        nameWidth = std::max(nameWidth, static_cast<int>(problemFile.size() - problemFile.find_last_of('/') - 1));
+    std::printf("%-*s %6s %7s %6s %8s %7s %8s %12s %7s\n", nameWidth, "problem", "pieces", "optimum", "best", "mean", "gap %",
                 "optimal", "evals/s", "migr %");
 
     NullBuffer nothing;
@@ -229,7 +233,8 @@ int main(int argc, char** argv)
             gapSum += gapPercent(static_cast<double>(height), result.optimum);
         runCount += result.heights.size();
         optimalCount += optimal;
-        std::printf("%-10s %6zu %7lld %6lld %8.2f %7.2f %5zu/%zu %12.0f %7.2f\n", result.name.c_str(), result.pieces,
+        std::printf("%-*s %6zu %7lld %6lld %8.2f %7.2f %5zu/%zu %12.0f %7.2f\n", nameWidth, result.name.c_str(),
+                    result.pieces,
                     static_cast<long long>(result.optimum),
                     static_cast<long long>(*std::min_element(result.heights.begin(), result.heights.end())), mean,
                     gapPercent(mean, result.optimum), optimal, result.heights.size(),
