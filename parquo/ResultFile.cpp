@@ -17,11 +17,18 @@ std::optional<StoredOrder> ResultFileReader::next()
     // NOTE: the same characters as isBlank, tested here in line: this loop reads every
     // character of a file that may hold millions of numbers.
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    // NOTE: the loop reads characters through char pointers, which may alias any member, so
+    // what it compares with is kept in locals.
+    const std::size_t pieces = pieceCount;
     while (std::getline(in, text)) {
         ++lineNumber;
         StoredOrder stored{lineNumber, {}};
-        stored.order.reserve(pieceCount);
-        named.assign(pieceCount, 0);
+        // A line names each piece at most once, so it holds at most `pieces` numbers.
+        stored.order.resize(pieces);
+        std::int32_t* const slots = stored.order.data();
+        std::size_t count = 0;
+        named.assign(pieces, 0);
+        char* const seen = named.data();
         const char* const begin = text.data();
         const char* const end = begin + text.size();
         const char* at = begin;
@@ -35,9 +42,9 @@ std::optional<StoredOrder> ResultFileReader::next()
             // else (a sign, a letter, a number beyond the pieces) takes the general reader,
             // which words the message.
             std::size_t piece = 0;
-            while (at != end && *at >= '0' && *at <= '9' && piece <= pieceCount)
+            while (at != end && *at >= '0' && *at <= '9' && piece <= pieces)
                 piece = piece * 10 + static_cast<std::size_t>(*at++ - '0');
-            if (at == start || piece >= pieceCount || (at != end && !blank(*at))) {
+            if (at == start || piece >= pieces || (at != end && !blank(*at))) {
                 std::size_t pos = static_cast<std::size_t>(start - begin);
                 const IntegerRead read = readWholeInteger(text, pos);
                 if (read.status != IntegerRead::Status::Read)
@@ -48,16 +55,16 @@ std::optional<StoredOrder> ResultFileReader::next()
                 piece = static_cast<std::size_t>(read.value);
                 at = begin + pos;
             }
-            if (named[piece])
+            if (seen[piece])
                 fail("piece " + std::to_string(piece) + " appears twice; an order names each of the "
                      + std::to_string(pieceCount) + " pieces once");
-            named[piece] = 1;
-            stored.order.push_back(static_cast<std::int32_t>(piece));
+            seen[piece] = 1;
+            slots[count++] = static_cast<std::int32_t>(piece);
         }
-        if (stored.order.empty())
+        if (count == 0)
             continue;
-        if (stored.order.size() != pieceCount)
-            fail("the line holds " + std::to_string(stored.order.size()) + " of the " + std::to_string(pieceCount)
+        if (count != pieces)
+            fail("the line holds " + std::to_string(count) + " of the " + std::to_string(pieces)
                  + " pieces; an order names each piece once");
         return stored;
     }
