@@ -26,6 +26,18 @@ QColor runColour(std::int32_t run)
     return QColor::fromHsvF(std::fmod(0.6 + 0.381966 * run, 1.0), 0.8, 0.75);
 }
 
+// A round step for about `parts` intervals over `span`: 1, 2, 2.5 or 5 times a power of ten.
+double roundStep(double span, double parts)
+{
+    const double rough = span / parts;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+        if (factor * power >= rough)
+            return factor * power;
+    }
+    return 10.0 * power;
+}
+
 QVector<QPointF> pointsOf(const QLineSeries* line)
 {
     return line ? line->pointsVector() : QVector<QPointF>();
@@ -176,6 +188,13 @@ void ConvergencePlot::retranslate()
         if (first) {
             lines.best->setName(tr("Najbolji fitness"));
             lines.mean->setName(tr("Prosječni fitness"));
+            // NOTE: every run has a colour of its own, so the legend's two entries, which
+            // stand for a kind of line in all runs, are grey: dark for the best, light for
+            // the mean.
+            for (QtCharts::QLegendMarker* marker : chart()->legend()->markers(lines.best))
+                marker->setBrush(QColor(70, 70, 70));
+            for (QtCharts::QLegendMarker* marker : chart()->legend()->markers(lines.mean))
+                marker->setBrush(QColor(180, 180, 180));
         }
         first = false;
     }
@@ -184,6 +203,9 @@ void ConvergencePlot::retranslate()
 void ConvergencePlot::fitAxes()
 {
     generationAxis->setRange(0.0, highestGeneration);
+    generationAxis->setTickType(QValueAxis::TicksDynamic);
+    generationAxis->setTickAnchor(0.0);
+    generationAxis->setTickInterval(std::max(1.0, roundStep(highestGeneration, 4.0)));
     double low = lowestFitness.value_or(0.0);
     double high = highestFitness.value_or(100.0);
     if (boundFitness) {
@@ -191,8 +213,15 @@ void ConvergencePlot::fitAxes()
         high = std::max(high, *boundFitness);
         boundSeries->replace(QVector<QPointF>{{0.0, *boundFitness}, {highestGeneration, *boundFitness}});
     }
+    // A little room above and below the lines, so that the bound's line stays clear of the
+    // frame; the labels stand at round values only.
     const double room = std::max((high - low) * 0.05, 0.5);
     fitnessAxis->setRange(low - room, high + room);
+    const double step = roundStep(fitnessAxis->max() - fitnessAxis->min(), 4.0);
+    fitnessAxis->setTickType(QValueAxis::TicksDynamic);
+    fitnessAxis->setTickAnchor(0.0);
+    fitnessAxis->setTickInterval(step);
+    fitnessAxis->setLabelFormat(step < 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
 }
 
 }  // namespace parquo
