@@ -28,8 +28,9 @@ namespace parquo::bench {
 
 namespace {
 
-// Enough orders that the branch predictor cannot learn them; the same ones for both placements.
-constexpr std::size_t OrderCount = 64;
+// Enough orders that the branch predictor cannot learn them; the same ones for both
+// placements and, as a result file, for the layout command.
+constexpr std::size_t OrderCount = 1500;
 
 struct Workload {
     Problem problem;
@@ -75,28 +76,21 @@ struct CommandWorkload {
     std::size_t orders = 0;
 };
 
-std::shared_ptr<const CommandWorkload> commandWorkloadFor(const Problem& problem, const std::string& name,
-                                                          std::uint32_t seed)
+std::shared_ptr<const CommandWorkload> commandWorkloadFor(const Workload& placed, const std::string& name)
 {
-    constexpr std::size_t Orders = 1500;
     auto workload = std::make_shared<CommandWorkload>();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "parquo-bench";
     std::filesystem::create_directories(folder);
     workload->problemFile = (folder / (name + ".txt")).string();
     workload->resultFile = (folder / (name + ".out")).string();
-    workload->orders = Orders;
+    workload->orders = placed.orders.size();
     ImportedPieces pieces;
-    for (const parquo_graphics::Polygon& piece : problem.pieces)
+    for (const parquo_graphics::Polygon& piece : placed.problem.pieces)
         pieces.types.push_back({piece.id, piece.width, piece.height, 1});
-    std::ofstream(workload->problemFile) << problemFileText(pieces, problem.stripWidth, "benchmark " + name);
+    std::ofstream(workload->problemFile) << problemFileText(pieces, placed.problem.stripWidth, "benchmark " + name);
     std::ofstream results(workload->resultFile);
-    std::mt19937 random(seed);
-    std::vector<std::int32_t> order(problem.pieces.size());
-    for (std::size_t k = 0; k < Orders; ++k) {
-        std::iota(order.begin(), order.end(), 0);
-        std::shuffle(order.begin(), order.end(), random);
+    for (const std::vector<std::int32_t>& order : placed.orders)
         results << resultLine(order);
-    }
     return workload;
 }
 
@@ -153,7 +147,7 @@ std::vector<PlacementSubject> registerPlacementBenchmarks()
         const std::shared_ptr<const Workload> workload = workloadFor(std::move(problem), seed++);
         subjects.push_back({name, pieces, "plain/" + suffix, "fast/" + suffix, "layout command/" + suffix});
         benchmark::RegisterBenchmark(subjects.back().commandName.c_str(), layoutCommand,
-                                     commandWorkloadFor(workload->problem, name, seed))
+                                     commandWorkloadFor(*workload, name))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(subjects.back().plainName.c_str(), plainPlacement, workload)
             ->Unit(benchmark::kMicrosecond);
