@@ -58,23 +58,25 @@ bool BitRows::fits(Band band, std::int32_t x, std::int32_t y, std::int32_t width
     if (next == 0 || bottoms[next] >= top)
         return true;
     const CellMask mask = cellMask(x, width);
-    std::uint64_t taken = 0;
     if (mask.firstWord == mask.lastWord) {
+        const std::uint64_t bits = mask.firstBits & mask.lastBits;
         do {
-            taken |= rowOf(next)[mask.firstWord];
+            if (rowOf(next)[mask.firstWord] & bits)
+                return false;
             next = above[next];
         } while (next != 0 && bottoms[next] < top);
-        return (taken & mask.firstBits & mask.lastBits) == 0;
+        return true;
     }
     do {
         const std::uint64_t* row = rowOf(next);
-        taken |= row[mask.firstWord] & mask.firstBits;
+        std::uint64_t taken = (row[mask.firstWord] & mask.firstBits) | (row[mask.lastWord] & mask.lastBits);
         for (std::size_t word = mask.firstWord + 1; word < mask.lastWord; ++word)
             taken |= row[word];
-        taken |= row[mask.lastWord] & mask.lastBits;
+        if (taken != 0)
+            return false;
         next = above[next];
     } while (next != 0 && bottoms[next] < top);
-    return taken == 0;
+    return true;
 }
 
 std::int32_t BitRows::freeHeight(Band band, std::int32_t x, std::int32_t y, std::int32_t limit) const
