@@ -101,7 +101,7 @@ bool OrderSearch::evaluatorOffersOrders() const
 void OrderSearch::count(const ServicesP& state, std::uint64_t evaluations) const
 {
     if (evaluations > 0)
-        (*state->population())[0]->statistics()->countEvaluations(static_cast<std::uint32_t>(evaluations));
+        (*state->population())[0]->statistics()->countEvaluations(evaluations);
 }
 
 void OrderSearch::hold(const IndividualP& individual, const std::vector<std::int32_t>& order, double value) const
