@@ -670,10 +670,8 @@ void ParquoApp::runFinished(const RunResult& result)
     showProgress();
 }
 
-void ParquoApp::newProblem()
+void ParquoApp::saveEditedProblem(ProblemEditor& editor)
 {
-    ProblemEditor editor(this);
-    editor.setWindowTitle(tr("Novi problem"));
     if (!runProblemEditor(editor))
         return;
     const QString path = askSaveFileName(tr("Spremi problem"), lastFolder() + QStringLiteral("novi.txt"),
@@ -687,6 +685,13 @@ void ParquoApp::newProblem()
     openProblemPath(path);
 }
 
+void ParquoApp::newProblem()
+{
+    ProblemEditor editor(this);
+    editor.setWindowTitle(tr("Novi problem"));
+    saveEditedProblem(editor);
+}
+
 void ParquoApp::showPieces()
 {
     if (!openProblem) {
@@ -696,17 +701,7 @@ void ParquoApp::showPieces()
     ProblemEditor editor(this);
     editor.setWindowTitle(tr("Dijelovi problema %1").arg(QString::fromStdString(problemFileName())));
     editor.showProblem(*openProblem);
-    if (!runProblemEditor(editor))
-        return;
-    const QString path = askSaveFileName(tr("Spremi problem"), lastFolder() + QStringLiteral("novi.txt"),
-                                         tr("Problemi (*.txt)"));
-    if (path.isEmpty())
-        return;
-    if (const std::error_code failure = writeWholeFile(QFile::encodeName(path).toStdString(), editor.problemText())) {
-        showStatus(tr("Problem nije moguće zapisati u %1: %2").arg(path, QString::fromStdString(failure.message())));
-        return;
-    }
-    openProblemPath(path);
+    saveEditedProblem(editor);
 }
 
 void ParquoApp::exportLayout()

@@ -194,6 +194,10 @@ private slots:
     void showOperatorSums();
 
 private:
+    // Lets the user edit the pieces in `editor`; once accepted, saves them as a problem file
+    // where the user says and opens it.
+    void saveEditedProblem(ProblemEditor& editor);
+
     // What the view shows: a layout, the order it was laid out from, and its name in file
     // names and titles ("run 3", "line 2").
     struct ShownLayout {
