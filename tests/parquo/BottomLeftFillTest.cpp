@@ -311,6 +311,15 @@ public:
         return sizes;
     }
 
+    // A permutation of 0 .. count-1, shuffled by draws of `between`.
+    std::vector<std::int32_t> permutation(std::size_t count)
+    {
+        std::vector<std::int32_t> order = identity(count);
+        for (std::size_t k = count; k > 1; --k)
+            std::swap(order[k - 1], order[static_cast<std::size_t>(between(0, static_cast<std::int32_t>(k) - 1))]);
+        return order;
+    }
+
     // Mostly every piece once in a random order; sometimes some of them; sometimes any
     // piece numbers, repeated.
     std::vector<std::int32_t> order(std::size_t pieceCount)
@@ -453,9 +462,7 @@ TEST(IncrementalFill, MatchesThePlainPlacementAlongRandomMoves)
         const std::size_t count = problem.pieces.size();
         SCOPED_TRACE("round " + std::to_string(round) + ": strip width " + std::to_string(stripWidth) + ", "
                      + std::to_string(count) + " pieces");
-        std::vector<std::int32_t> order = identity(count);
-        for (std::size_t k = count; k > 1; --k)
-            std::swap(order[k - 1], order[static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(k) - 1))]);
+        std::vector<std::int32_t> order = problems.permutation(count);
 
         fill.reset(problem);
         expectSameOutcome(fill.setReference(order), plainOutcome(problem, order));
@@ -505,9 +512,7 @@ TEST(IncrementalFill, CompletesPrefixesAsThePlainPlacement)
         const std::size_t count = problem.pieces.size();
         SCOPED_TRACE("round " + std::to_string(round) + ": strip width " + std::to_string(stripWidth) + ", "
                      + std::to_string(count) + " pieces");
-        std::vector<std::int32_t> order = identity(count);
-        for (std::size_t k = count; k > 1; --k)
-            std::swap(order[k - 1], order[static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(k) - 1))]);
+        std::vector<std::int32_t> order = problems.permutation(count);
         const auto split = static_cast<std::size_t>(problems.between(0, static_cast<std::int32_t>(count)));
 
         fill.reset(problem);
