@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parquo/GraphicsStruct.h"
+#include "parquo/layout/GraphicsStruct.h"
 
 #include <QMetaType>
 #include <QString>

@@ -2,12 +2,12 @@
 
 #include "app/GenerationOp.h"
 #include "app/WindowTexts.h"
-#include "parquo/BottomLeftFill.h"
-#include "parquo/ParquoEvalOp.h"
-#include "parquo/ResultFile.h"
-#include "parquo/ResultFileWriter.h"
-#include "parquo/SearchRun.h"
-#include "parquo/WorkingFolder.h"
+#include "parquo/files/ResultFile.h"
+#include "parquo/files/ResultFileWriter.h"
+#include "parquo/files/WorkingFolder.h"
+#include "parquo/layout/BottomLeftFill.h"
+#include "parquo/search/ParquoEvalOp.h"
+#include "parquo/search/SearchRun.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/BatchReports.h"
-#include "parquo/SearchBatch.h"
+#include "parquo/search/SearchBatch.h"
 
 #include <QObject>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "evo/population/Individual.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
-#include "parquo/BottomLeftFill.h"
-#include "parquo/ParquoEvalOp.h"
+#include "parquo/layout/BottomLeftFill.h"
+#include "parquo/search/ParquoEvalOp.h"
 
 namespace parquo {
 

@@ -1,8 +1,8 @@
 #include "app/LayoutExport.h"
 
 #include "app/PolygonView.h"
-#include "parquo/Placements.h"
-#include "parquo/WholeFile.h"
+#include "parquo/files/PlacementsFile.h"
+#include "parquo/files/WholeFile.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,8 +2,8 @@
 
 #include "app/BatchReports.h"
 #include "app/BlfWorker.h"
-#include "parquo/GraphicsStruct.h"
-#include "parquo/Problem.h"
+#include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/Problem.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

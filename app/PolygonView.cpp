@@ -1,6 +1,6 @@
 #include "app/PolygonView.h"
 
-#include "parquo/PieceColours.h"
+#include "parquo/files/PieceColours.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "app/ProblemEditor.h"
 
 #include "evo/core/Param.h"
-#include "parquo/ProblemImport.h"
+#include "parquo/files/ProblemImport.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parquo/Problem.h"
+#include "parquo/layout/Problem.h"
 
 #include <QDialog>
 #include <QString>

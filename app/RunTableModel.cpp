@@ -1,6 +1,6 @@
 #include "app/RunTableModel.h"
 
-#include "parquo/BottomLeftFill.h"
+#include "parquo/layout/BottomLeftFill.h"
 
 #include <cassert>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/BatchReports.h"
-#include "parquo/BottomLeftFiller.h"
-#include "parquo/GraphicsStruct.h"
-#include "parquo/Problem.h"
+#include "parquo/layout/BottomLeftFiller.h"
+#include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/Problem.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "evo/engine/State.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
-#include "parquo/ParquoEvalOp.h"
+#include "parquo/search/ParquoEvalOp.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>

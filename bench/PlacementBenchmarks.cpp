@@ -1,11 +1,11 @@
 #include "bench/PlacementBenchmarks.h"
 
-#include "tests/support/AllocationCount.h"
 #include "cli/CommandLine.h"
-#include "parquo/BottomLeftFill.h"
-#include "parquo/ProblemImport.h"
-#include "parquo/ProblemReader.h"
-#include "parquo/ResultFile.h"
+#include "parquo/files/ProblemImport.h"
+#include "parquo/files/ProblemReader.h"
+#include "parquo/files/ResultFile.h"
+#include "parquo/layout/BottomLeftFill.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/Pieces.h"
 #include "tests/support/PlainBottomLeftFill.h"
 

@@ -19,10 +19,10 @@
 // island included. Only island 0 prints.
 
 #include "evo/core/Communicator.h"
-#include "parquo/BottomLeftFill.h"
-#include "parquo/ProblemReader.h"
-#include "parquo/SearchBatch.h"
-#include "parquo/WorkingFolder.h"
+#include "parquo/files/ProblemReader.h"
+#include "parquo/files/WorkingFolder.h"
+#include "parquo/layout/BottomLeftFill.h"
+#include "parquo/search/SearchBatch.h"
 
 #include <algorithm>
 #include <cstdio>

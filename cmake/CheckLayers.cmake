@@ -2,12 +2,13 @@
 #   cmake -DROOT=<repository> -P cmake/CheckLayers.cmake
 #
 # The programs: evo/ (the engine) knows nothing of parquo/, app/, cli/ or Qt; parquo/
-# (the layout core) nothing of app/, cli/ or Qt; app/ and cli/ nothing of each other.
-# Inside evo/ the folders stand in this order, lowest first, and a file includes only its
-# own folder and those below it.
+# nothing of app/, cli/ or Qt; app/ and cli/ nothing of each other. Inside parquo/ the
+# layout core (layout/) knows nothing of the engine, nor of the files and the search glue
+# above it; files/ knows nothing of the search glue. Inside evo/ the folders stand in this
+# order, lowest first, and a file includes only its own folder and those below it.
 cmake_policy(VERSION 3.16)
 
-set(EngineFolders core genotype population variation algorithms permutation engine)
+set(EngineFolders core genotype population variation algorithms permutation ordersearch engine)
 
 # Reports every include of `folder`'s files that matches `forbidden`.
 function(forbid_includes folder forbidden)
@@ -23,6 +24,8 @@ endfunction()
 
 forbid_includes(evo "parquo/|app/|cli/|Q")
 forbid_includes(parquo "app/|cli/|Q")
+forbid_includes(parquo/layout "evo/|parquo/files/|parquo/search/")
+forbid_includes(parquo/files "parquo/search/")
 forbid_includes(app "cli/")
 forbid_includes(cli "app/|Q")
 
@@ -42,7 +45,17 @@ foreach(position RANGE ${last})
   endif()
 endforeach()
 
-# A folder of evo/ that the order leaves out would escape the check.
+# A folder of evo/ or parquo/ that the order leaves out would escape the check.
+file(GLOB present LIST_DIRECTORIES true RELATIVE "${ROOT}/parquo" "${ROOT}/parquo/*")
+foreach(entry IN LISTS present)
+  if(IS_DIRECTORY "${ROOT}/parquo/${entry}" AND NOT entry MATCHES "^(layout|files|search)$")
+    message(SEND_ERROR "parquo/${entry} has no place among the layout core's roles")
+  endif()
+endforeach()
+file(GLOB loose RELATIVE "${ROOT}/parquo" "${ROOT}/parquo/*.h" "${ROOT}/parquo/*.cpp")
+foreach(entry IN LISTS loose)
+  message(SEND_ERROR "parquo/${entry} stands outside the folders of the roles")
+endforeach()
 file(GLOB present LIST_DIRECTORIES true RELATIVE "${ROOT}/evo" "${ROOT}/evo/*")
 foreach(entry IN LISTS present)
   if(IS_DIRECTORY "${ROOT}/evo/${entry}" AND NOT entry IN_LIST EngineFolders)

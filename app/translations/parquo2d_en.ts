@@ -147,10 +147,6 @@
         <source>O Qt-u</source>
         <translation>About Qt</translation>
     </message>
-    <message>
-        <source>Izlaz</source>
-        <translation>Exit</translation>
-    </message>
 </context>
 <context>
     <name>parquo::AlgorithmChoice</name>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "evo/core/RawRandom.h"
 #include "evo/core/Randomizer.h"
+#include "evo/core/RawRandom.h"
 
 #include <cstdint>
 

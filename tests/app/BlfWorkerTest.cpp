@@ -5,7 +5,7 @@
 #include "app/BlfWorker.h"
 #include "app/GenerationOp.h"
 #include "evo/engine/State.h"
-#include "parquo/ResultFileWriter.h"
+#include "parquo/files/ResultFileWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "app/Language.h"
 #include "app/ParameterFile.h"
 #include "app/RunTableModel.h"
-#include "parquo/LayoutCheck.h"
-#include "parquo/PieceColours.h"
-#include "parquo/Placements.h"
-#include "parquo/ProblemReader.h"
+#include "parquo/files/PieceColours.h"
+#include "parquo/files/PlacementsFile.h"
+#include "parquo/files/ProblemReader.h"
+#include "parquo/layout/LayoutCheck.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "WindowUnderTest.h"
 #include "app/ParameterFile.h"
 #include "app/ParquoApp.h"
-#include "parquo/BottomLeftFill.h"
-#include "parquo/PieceColours.h"
-#include "parquo/ProblemReader.h"
-#include "parquo/ResultFileWriter.h"
+#include "parquo/files/PieceColours.h"
+#include "parquo/files/ProblemReader.h"
+#include "parquo/files/ResultFileWriter.h"
+#include "parquo/layout/BottomLeftFill.h"
 
 #include <QAction>
 #include <QApplication>
@@ -325,7 +325,6 @@ void ParquoAppTest::formCaptions_data()
     QTest::newRow("open action") << "actionLoad" << QStringLiteral("Otvori ulaznu datoteku…");
     QTest::newRow("exit action") << "actionE_xit" << "&Izlaz";
     QTest::newRow("about action") << "actionAbout" << "O programu";
-    QTest::newRow("unplaced exit action") << "actionExit" << "Izlaz";
     QTest::newRow("file menu") << "menu_File" << "&Datoteka";
     QTest::newRow("help menu") << "menuHelp" << QStringLiteral("&Pomoć");
 }

@@ -1,8 +1,8 @@
 #include "PolygonViewTest.h"
 
 #include "app/PolygonView.h"
-#include "parquo/GraphicsStruct.h"
-#include "parquo/PieceColours.h"
+#include "parquo/files/PieceColours.h"
+#include "parquo/layout/GraphicsStruct.h"
 
 #include <QColor>
 #include <QImage>

@@ -6,8 +6,8 @@
 #include "app/ParquoApp.h"
 #include "app/PolygonView.h"
 #include "app/ProblemEditor.h"
-#include "parquo/BottomLeftFill.h"
-#include "parquo/ProblemReader.h"
+#include "parquo/files/ProblemReader.h"
+#include "parquo/layout/BottomLeftFill.h"
 
 #include <QAction>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
-#include "parquo/ResultFile.h"
-#include "parquo/ResultFileWriter.h"
+#include "parquo/files/ResultFile.h"
+#include "parquo/files/ResultFileWriter.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/TemporaryFolder.h"
 

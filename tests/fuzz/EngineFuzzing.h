@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evo/engine/State.h"
-#include "parquo/ParquoEvalOp.h"
+#include "parquo/search/ParquoEvalOp.h"
 
 #include <cstddef>
 #include <cstdint>

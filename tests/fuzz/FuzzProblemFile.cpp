@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the problem file reader, and lays out what it accepts.
-#include "parquo/BottomLeftFill.h"
-#include "parquo/ProblemReader.h"
+#include "parquo/files/ProblemReader.h"
+#include "parquo/layout/BottomLeftFill.h"
 
 #include <cstddef>
 #include <cstdint>

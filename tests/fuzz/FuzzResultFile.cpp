@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the result file reader, and lays out every order it accepts
 // on a fixed problem of 16 pieces.
-#include "parquo/BottomLeftFill.h"
-#include "parquo/ProblemReader.h"
-#include "parquo/ResultFile.h"
+#include "parquo/files/ProblemReader.h"
+#include "parquo/files/ResultFile.h"
+#include "parquo/layout/BottomLeftFill.h"
 
 #include <cstddef>
 #include <cstdint>

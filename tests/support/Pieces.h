@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parquo/Polygon.h"
-#include "parquo/Problem.h"
+#include "parquo/layout/Polygon.h"
+#include "parquo/layout/Problem.h"
 
 #include <algorithm>
 #include <cstddef>

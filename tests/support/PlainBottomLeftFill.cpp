@@ -1,6 +1,6 @@
 #include "tests/support/PlainBottomLeftFill.h"
 
-#include "parquo/BottomLeftFill.h"
+#include "parquo/layout/BottomLeftFill.h"
 
 #include <algorithm>
 #include <cassert>

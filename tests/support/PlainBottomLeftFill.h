@@ -1,7 +1,7 @@
 #pragma once
 
-#include "parquo/GraphicsStruct.h"
-#include "parquo/Problem.h"
+#include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/Problem.h"
 
 #include <cstdint>
 #include <vector>

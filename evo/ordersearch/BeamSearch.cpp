@@ -1,0 +1,280 @@
+#include "evo/ordersearch/BeamSearch.h"
+
+#include "evo/core/EvaluateOp.h"
+#include "evo/core/InitError.h"
+#include "evo/core/Services.h"
+#include "evo/population/Deme.h"
+#include "evo/population/Fitness.h"
+#include "evo/population/Individual.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace evo {
+namespace Permutation {
+
+BeamSearch::BeamSearch() : OrderSearch("BeamSearch") {}
+
+namespace {
+
+// Prefixes the exact phase tries in one generation.
+constexpr std::uint64_t ExactPrefixesPerGeneration = 2000;
+
+}  // namespace
+
+void BeamSearch::declareParameters(ServicesP state)
+{
+    declareParameter(state, "exact", std::uint32_t{1}, ParamKind::UnsignedInt,
+                     "1: begin with an exact search for an order that loses nothing, when the evaluator offers one "
+                     "and term.seconds is set, for min(0.8, max(0.2, 40 / items)) of term.seconds; 0: no exact search");
+    declareParameter(state, "share", 0.5, ParamKind::Double,
+                     "share of the run's time (term.seconds) left after the exact search for the beam phase, 0 to 1");
+    declareParameter(state, "rollouts", std::uint32_t{4}, ParamKind::UnsignedInt,
+                     "starting orders used as rollout policies, at least 1");
+    declareParameter(state, "maxwidth", std::uint32_t{0}, ParamKind::UnsignedInt,
+                     "width of the last beam; 0: widths grow while the share of term.seconds lasts");
+    WalkSettings defaults;
+    defaults.history = 1000;
+    defaults.kickAfter = 20000;
+    declareWalkParameters(state, defaults, 1000, WalkKeys::WithKicks);
+}
+
+bool BeamSearch::initialize(ServicesP state)
+{
+    OrderSearch::initialize(state);
+    readWalkParameters(state, WalkKeys::WithKicks);
+    Logger& logger = *state->logger();
+    if (!evaluatorOffersOrders())
+        refuseConfiguration(logger, "Error: BeamSearch needs an evaluator that builds orders from prefixes "
+                                    "(OrderEvaluation); this evaluator only evaluates whole orders");
+    const auto exact = std::get<std::uint32_t>(*parameter(state, "exact"));
+    if (exact > 1)
+        refuseConfiguration(logger, "Error: BeamSearch.exact must be 0 or 1, found " + std::to_string(exact));
+    exactPhase = exact == 1;
+    share = std::get<double>(*parameter(state, "share"));
+    if (!(share >= 0.0 && share <= 1.0))
+        refuseConfiguration(logger, "Error: BeamSearch.share must be from 0 to 1, found " + std::to_string(share));
+    rollouts = std::get<std::uint32_t>(*parameter(state, "rollouts"));
+    if (rollouts < 1)
+        refuseConfiguration(logger, "Error: BeamSearch.rollouts must be at least 1, found 0");
+    maxWidth = std::get<std::uint32_t>(*parameter(state, "maxwidth"));
+    if (maxWidth == 0 && runSeconds <= 0.0)
+        refuseConfiguration(logger, "Error: BeamSearch needs a time limit (term.seconds) or a largest beam width "
+                                    "(BeamSearch.maxwidth)");
+    beams.clear();
+    scratch.reset();
+    return true;
+}
+
+bool BeamSearch::phaseIsOver(const ServicesP& state, const DemeBeam& beam) const
+{
+    return runSeconds > 0.0 && state->elapsedTime() >= beam.beamStart + share * (runSeconds - beam.beamStart);
+}
+
+bool BeamSearch::ranksBefore(const Child& a, const Child& b) const
+{
+    return direction->isBetter(a.score, b.score) || (!direction->isBetter(b.score, a.score) && a.tie > b.tie);
+}
+
+void BeamSearch::start(const ServicesP& state, const DemeP& deme, DemeBeam& beam)
+{
+    beam.started = true;
+    const IndividualP& first = (*deme)[0];
+    beam.best = orderOf(first);
+    beam.bestValue = fitnessOf(state, first);
+    beam.policies = evaluation->startingOrders(*state->randomizer());
+    for (const std::vector<std::int32_t>& order : beam.policies) {
+        const double value = evaluation->setReference(order);
+        if (direction->isBetter(value, beam.bestValue)) {
+            beam.best = order;
+            beam.bestValue = value;
+        }
+    }
+    count(state, beam.policies.size());
+    referenceHolder = nullptr;
+    const std::size_t items = evaluation->itemCount();
+    beam.searching = items > 1 && !beam.policies.empty();
+    auto* lossless = dynamic_cast<LosslessEvaluation*>(evaluator.get());
+    if (exactPhase && beam.searching && runSeconds > 0.0 && lossless && lossless->views() > 0) {
+        beam.exact = std::make_unique<ExactPhase>(*evaluation, *lossless, beam.policies, *state->randomizer());
+        beam.exactEnd = std::min(0.8, std::max(0.2, 40.0 / static_cast<double>(items))) * runSeconds;
+    }
+    if (beam.policies.size() > rollouts)
+        beam.policies.resize(rollouts);
+    beam.width = 1;
+    if (beam.searching)
+        restartBeam(beam);
+}
+
+void BeamSearch::advanceExact(const ServicesP& state, DemeBeam& beam)
+{
+    bool timeUp = false;
+    std::uint64_t offers = 0;
+    const ExactPhase::Progress progress = beam.exact->advance(
+        ExactPrefixesPerGeneration, [&] { return timeUp = state->elapsedTime() >= beam.exactEnd; },
+        [&](const std::vector<std::int32_t>& order, double value) {
+            ++offers;
+            if (direction->isBetter(value, beam.bestValue)) {
+                beam.best = order;
+                beam.bestValue = value;
+            }
+        });
+    count(state, offers);
+    if (offers > 0)
+        referenceHolder = nullptr;
+    if (progress == ExactPhase::Progress::Searching && !timeUp)
+        return;
+    const LoggerP logger = state->logger();
+    if (logger->accepts(3)) {
+        const char* const ending = progress == ExactPhase::Progress::Found          ? "found a lossless order"
+                                   : progress == ExactPhase::Progress::NoneLossless ? "proved that no order is lossless"
+                                                                                    : "ran out of time";
+        logger->log(3, std::string("BeamSearch: the exact search ") + ending + " after "
+                           + std::to_string(beam.exact->prefixesTried()) + " prefixes, the longest lossless "
+                           + std::to_string(beam.exact->deepest()) + " items, at " + std::to_string(beam.exact->budget())
+                           + " discrepancies");
+    }
+    beam.exact.reset();
+    beam.beamStart = state->elapsedTime();
+}
+
+void BeamSearch::restartBeam(DemeBeam& beam) const
+{
+    beam.level.clear();
+    beam.level.push_back({evaluation->newPrefix(), {}, beam.policies});
+    beam.depth = 0;
+}
+
+bool BeamSearch::expand(const ServicesP& state, DemeBeam& beam)
+{
+    if (!scratch)
+        scratch = evaluation->newPrefix();
+    seen.assign(evaluation->itemCount() + 1, -1);
+    Randomizer& random = *state->randomizer();
+    const auto worstFirst = [&](const Child& a, const Child& b) { return ranksBefore(a, b); };
+    const auto better = [&](std::optional<double> a, std::optional<double> b) {
+        return !a || (b && direction->isBetter(*b, *a)) ? b : a;
+    };
+    children.clear();
+    std::uint64_t evaluations = 0;
+    bool inTime = true;
+    for (std::size_t n = 0; n < beam.level.size() && inTime; ++n) {
+        const Node& node = beam.level[n];
+        ++stamp;
+        for (const std::int32_t item : node.rest.front()) {
+            std::int32_t& mark = seen[static_cast<std::size_t>(evaluation->itemClass(item))];
+            if (mark == stamp)
+                continue;
+            mark = stamp;
+            if (phaseIsOver(state, beam)) {
+                inTime = false;
+                break;
+            }
+            evaluation->extend(*node.state, item, *scratch);
+            const std::optional<double> worstKept =
+                children.size() >= beam.width ? std::optional<double>(children.front().score) : std::nullopt;
+            std::optional<double> score;
+            for (const std::vector<std::int32_t>& order : node.rest) {
+                rest.clear();
+                std::copy_if(order.begin(), order.end(), std::back_inserter(rest),
+                             [&](std::int32_t other) { return other != item; });
+                const std::optional<double> value = evaluation->complete(*scratch, rest, better(worstKept, score));
+                ++evaluations;
+                if (!value)
+                    continue;
+                if (direction->isBetter(*value, beam.bestValue)) {
+                    beam.best = node.prefix;
+                    beam.best.push_back(item);
+                    beam.best.insert(beam.best.end(), rest.begin(), rest.end());
+                    beam.bestValue = *value;
+                }
+                score = better(score, value);
+            }
+            if (!score || (worstKept && direction->isBetter(*worstKept, *score)))
+                continue;
+            // NOTE: the tag is drawn only for a child that may join the level, after its rollouts.
+            children.push_back({*score, random.uniformIndex(32768), n, item});
+            std::push_heap(children.begin(), children.end(), worstFirst);
+            if (children.size() > beam.width) {
+                std::pop_heap(children.begin(), children.end(), worstFirst);
+                children.pop_back();
+            }
+        }
+    }
+    count(state, evaluations);
+    if (!inTime)
+        return false;
+
+    std::vector<Node> next;
+    next.reserve(children.size());
+    for (const Child& child : children) {
+        const Node& parent = beam.level[child.node];
+        Node node{evaluation->newPrefix(), parent.prefix, {}};
+        evaluation->extend(*parent.state, child.item, *node.state);
+        node.prefix.push_back(child.item);
+        for (const std::vector<std::int32_t>& order : parent.rest) {
+            node.rest.emplace_back();
+            std::copy_if(order.begin(), order.end(), std::back_inserter(node.rest.back()),
+                         [&](std::int32_t other) { return other != child.item; });
+        }
+        next.push_back(std::move(node));
+    }
+    beam.level = std::move(next);
+    ++beam.depth;
+    return true;
+}
+
+bool BeamSearch::stepDeme(ServicesP state, DemeP deme)
+{
+    prepare(state, deme);
+    DemeBeam& beam = beams[deme.get()];
+    if (!beam.started)
+        start(state, deme, beam);
+    if (beam.exact) {
+        advanceExact(state, beam);
+        const IndividualP& first = (*deme)[0];
+        if (direction->isBetter(beam.bestValue, first->fitness->value()))
+            hold(first, beam.best, beam.bestValue);
+        if (beam.exact)
+            return true;
+    }
+    if (beam.searching) {
+        if (phaseIsOver(state, beam) || !expand(state, beam)) {
+            beam.searching = false;
+        } else if (beam.level.empty() || beam.depth + 1 >= evaluation->itemCount()) {
+            const LoggerP logger = state->logger();
+            if (logger->accepts(3))
+                logger->log(3, "BeamSearch: beam of width " + std::to_string(beam.width) + " done, best "
+                                   + std::to_string(beam.bestValue));
+            beam.width *= 2;
+            if (maxWidth > 0 && beam.width > maxWidth)
+                beam.searching = false;
+            else
+                restartBeam(beam);
+        }
+        const IndividualP& first = (*deme)[0];
+        if (direction->isBetter(beam.bestValue, first->fitness->value()))
+            hold(first, beam.best, beam.bestValue);
+        if (beam.searching)
+            return true;
+        beam.level.clear();
+    }
+
+    std::vector<OrderWalk>& demeWalks = walksOf(deme);
+    for (const IndividualP& individual : *deme) {
+        OrderWalk& walk = demeWalks[individual->position];
+        if (!beam.walksStarted) {
+            hold(individual, beam.best, beam.bestValue);
+            walk.start(beam.best, beam.bestValue, walkSettings);
+        } else if (!walk.started() || walk.best() != orderOf(individual)) {
+            walk.start(orderOf(individual), fitnessOf(state, individual), walkSettings);
+        }
+        advance(state, individual, walk, walkSteps);
+    }
+    beam.walksStarted = true;
+    return true;
+}
+
+}  // namespace Permutation
+}  // namespace evo

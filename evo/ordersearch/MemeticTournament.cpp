@@ -1,0 +1,86 @@
+#include "evo/ordersearch/MemeticTournament.h"
+
+#include "evo/core/InitError.h"
+#include "evo/core/Services.h"
+#include "evo/population/Deme.h"
+#include "evo/population/Individual.h"
+
+#include <algorithm>
+
+namespace evo {
+namespace Permutation {
+
+MemeticTournament::MemeticTournament()
+    : OrderSearch("MemeticTournament"),
+      randomPicker(std::make_shared<SelRandomOp>()),
+      worstPicker(std::make_shared<SelWorstOp>())
+{
+}
+
+void MemeticTournament::declareParameters(ServicesP state)
+{
+    declareParameter(state, "tsize", std::uint32_t{3}, ParamKind::UnsignedInt,
+                     "tournament size (individuals selected randomly, worst one replaced by an improved child)");
+    declareWalkParameters(state, WalkSettings{}, 100, WalkKeys::Basic);
+}
+
+bool MemeticTournament::initialize(ServicesP state)
+{
+    OrderSearch::initialize(state);
+    readWalkParameters(state, WalkKeys::Basic);
+    randomPicker->initialize(state);
+    worstPicker->initialize(state);
+    seeded.clear();
+    tournamentSize = std::get<std::uint32_t>(*parameter(state, "tsize"));
+    if (tournamentSize < 3)
+        refuseConfiguration(*state->logger(), "Error: MemeticTournament algorithm requires minimum tournament size of 3!");
+    return true;
+}
+
+void MemeticTournament::seed(const ServicesP& state, const DemeP& deme)
+{
+    if (!seeded.insert(deme.get()).second)
+        return;
+    const std::vector<std::vector<std::int32_t>> starts = evaluation->startingOrders(*state->randomizer());
+    const std::size_t places = std::min(starts.size(), deme->size());
+    for (std::size_t k = 0; k < places; ++k) {
+        const IndividualP& member = (*deme)[k];
+        const double current = fitnessOf(state, member);
+        const double value = evaluation->setReference(starts[k]);
+        count(state, 1);
+        if (!direction->isBetter(current, value))
+            hold(member, starts[k], value);
+    }
+    referenceHolder = nullptr;
+}
+
+bool MemeticTournament::stepDeme(ServicesP state, DemeP deme)
+{
+    prepare(state, deme);
+    seed(state, deme);
+    const std::vector<IndividualP>& pool = deme->individuals();
+    for (std::size_t round = 0; round < pool.size() && !timeIsUp(state); ++round) {
+        // 1. Draw the tournament.
+        tournament.clear();
+        for (std::uint32_t k = 0; k < tournamentSize; ++k)
+            tournament.push_back(randomPicker->pick(pool));
+
+        // 2. The worst member is replaced in place by a mutated child of the next two drawn.
+        const IndividualP worst = worstPicker->pick(tournament);
+        dropFrom(worst, tournament);
+        combine(tournament[0], tournament[1], worst);
+        mutateOne(worst);
+
+        // 3. The child improved by a short walk.
+        const double value = evaluation->setReference(orderOf(worst));
+        count(state, 1);
+        hold(worst, orderOf(worst), value);
+        walk.start(orderOf(worst), value, walkSettings);
+        referenceHolder = &walk;
+        advance(state, worst, walk, walkSteps);
+    }
+    return true;
+}
+
+}  // namespace Permutation
+}  // namespace evo

@@ -1,0 +1,124 @@
+#include "parquo/files/PlacementsFile.h"
+
+#include "parquo/files/CsvLine.h"
+
+#include <array>
+#include <istream>
+#include <limits>
+#include <optional>
+#include <ostream>
+
+namespace parquo {
+
+namespace {
+
+// The columns of a placement, in the order rows are written.
+const std::array<const char*, 6> PlacementColumns{"piece", "type", "x", "y", "width", "height"};
+
+}  // namespace
+
+void writePlacementsHeader(std::ostream& out, const std::string& numberColumn, const std::string& unit)
+{
+    out << numberColumn;
+    for (std::size_t c = 0; c < PlacementColumns.size(); ++c) {
+        out << ',' << PlacementColumns[c];
+        // NOTE: piece and type count things; the other four are lengths.
+        if (!unit.empty() && c >= 2)
+            out << " (" << unit << ')';
+    }
+    out << '\n';
+}
+
+namespace {
+
+// A column's name without the unit in parentheses after it, in lower case.
+std::string columnName(const std::string& field)
+{
+    std::string name = field.substr(0, field.find(" ("));
+    return lowerCase(name);
+}
+
+}  // namespace
+
+void writePlacements(std::ostream& out, const PlacementBlock& block)
+{
+    for (const Placement& p : block.placements) {
+        out << block.number << ',' << p.piece << ',' << p.type << ',' << p.x << ',' << p.y << ',' << p.width << ','
+            << p.height << '\n';
+    }
+}
+
+std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& fileName)
+{
+    std::vector<PlacementBlock> blocks;
+    // Where each column stands in a row: the number column (or none), then the placement's.
+    std::optional<std::size_t> numberAt;
+    std::string kind = "layout";
+    std::array<std::size_t, PlacementColumns.size()> at{};
+    std::size_t fieldCount = 0;
+    bool headerRead = false;
+    std::size_t lineNumber = 0;
+    const auto fail = [&](const std::string& what) -> PlacementsFileError {
+        return PlacementsFileError(fileName + ":" + std::to_string(lineNumber) + ": " + what);
+    };
+
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        const std::vector<std::string> fields = csvFields(line);
+        if (!headerRead) {
+            headerRead = true;
+            fieldCount = fields.size();
+            for (std::size_t c = 0; c < PlacementColumns.size(); ++c) {
+                std::size_t found = fields.size();
+                for (std::size_t f = 0; f < fields.size(); ++f) {
+                    if (columnName(fields[f]) == PlacementColumns[c])
+                        found = f;
+                }
+                if (found == fields.size())
+                    throw fail(std::string("the header names no column \"") + PlacementColumns[c] + "\"");
+                at[c] = found;
+            }
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                const std::string name = columnName(fields[f]);
+                if (name == "run" || name == "line") {
+                    numberAt = f;
+                    kind = name;
+                }
+            }
+            continue;
+        }
+        if (fields.size() != fieldCount) {
+            throw fail("expected " + std::to_string(fieldCount) + " fields as the header has, found "
+                       + std::to_string(fields.size()));
+        }
+        const auto number = [&](std::size_t field, std::int64_t low, std::int64_t high) {
+            const std::optional<std::int64_t> value = wholeNumber(fields[field]);
+            if (!value || *value < low || *value > high) {
+                throw fail("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high)
+                           + ", found \"" + fields[field] + "\"");
+            }
+            return *value;
+        };
+        constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+        const std::int64_t blockNumber = numberAt ? number(*numberAt, 0, std::numeric_limits<std::int64_t>::max()) : 1;
+        if (blocks.empty() || blocks.back().number != blockNumber)
+            blocks.push_back({blockNumber, {}, kind});
+        Placement placement;
+        placement.piece = static_cast<std::int32_t>(number(at[0], 0, Int32Max));
+        placement.type = static_cast<std::int32_t>(number(at[1], -Int32Max - 1, Int32Max));
+        placement.x = static_cast<std::int32_t>(number(at[2], -Int32Max - 1, Int32Max));
+        placement.y = static_cast<std::int32_t>(number(at[3], -Int32Max - 1, Int32Max));
+        placement.width = static_cast<std::int32_t>(number(at[4], 1, Int32Max));
+        placement.height = static_cast<std::int32_t>(number(at[5], 1, Int32Max));
+        blocks.back().placements.push_back(placement);
+    }
+    if (!headerRead)
+        throw PlacementsFileError(fileName + ": no header line; expected piece,type,x,y,width,height");
+    return blocks;
+}
+
+}  // namespace parquo

@@ -1,0 +1,76 @@
+#include "parquo/files/TextNumbers.h"
+
+#include <limits>
+
+namespace parquo {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+IntegerRead readInteger(const std::string& text, std::size_t& pos)
+{
+    constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::size_t i = pos;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t digitsStart = i;
+    std::int64_t magnitude = 0;
+    bool tooLarge = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (!tooLarge)
+            magnitude = magnitude * 10 + (text[i] - '0');
+        tooLarge = tooLarge || magnitude > Limit;
+    }
+    if (i == digitsStart)
+        return {};
+    pos = i;
+    if (tooLarge || (!negative && magnitude == Limit))
+        return {IntegerRead::Status::OutOfRange, 0};
+    return {IntegerRead::Status::Read, static_cast<std::int32_t>(negative ? -magnitude : magnitude)};
+}
+
+IntegerRead readWholeInteger(const std::string& text, std::size_t& pos)
+{
+    std::size_t end = pos;
+    const IntegerRead read = readInteger(text, end);
+    if (read.status == IntegerRead::Status::NoDigits || (end < text.size() && !isBlank(text[end])))
+        return {};
+    pos = end;
+    return read;
+}
+
+bool beginsLikeANumber(const std::string& text, std::size_t pos)
+{
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
+}
+
+std::string quotedWordAt(const std::string& text, std::size_t pos)
+{
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    std::size_t end = pos;
+    while (end < text.size() && !isBlank(text[end]))
+        ++end;
+    if (end == pos)
+        return "nothing";
+    std::string word = text.substr(pos, end - pos);
+    // Control characters would garble the message on a terminal.
+    for (char& c : word) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    return "\"" + word + "\"";
+}
+
+}  // namespace parquo

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "evo/core/EvaluateOp.h"
+#include "evo/ordersearch/LosslessEvaluation.h"
+#include "evo/ordersearch/OrderEvaluation.h"
+#include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/BottomLeftFiller.h"
+#include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/IncrementalFill.h"
+#include "parquo/layout/LosslessFill.h"
+#include "parquo/layout/Problem.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace parquo {
+
+// The engine's evaluation operator for strip packing: loads the problem file named by
+// "tsp.infile" when the engine initialises, makes the permutations as long as the problem
+// has pieces, and scores a permutation by the utilisation of its bottom-left-fill layout.
+// Always owned by a shared pointer. One operator may serve several engine states one
+// after another; each initialisation reloads the file.
+//
+// For searches over orders it offers the engine's OrderEvaluation: starting orders with the
+// pieces by decreasing height, width, area and perimeter (ties in random order); pieces of
+// equal width and height as one class; evaluation that resumes the fill of an order sharing
+// a prefix with the reference order and stops once the layout is certainly worse than the
+// limit (IncrementalFill); and prefixes for constructive search. Both measures fall as a
+// layout grows, so the early verdicts are exact for either.
+//
+// For exact searches it offers LosslessEvaluation: orders laid out without losing a cell
+// (LosslessFill), whose layouts are as low as any can be, in two views, the problem and
+// the problem turned by a quarter; ties go to the pieces by decreasing height in the view.
+//
+// Parameters:
+//   tsp.infile   (none)     the problem file; initialisation fails when it is not set
+//   tsp.fitness  (percent)  "percent": the whole percent of the used strip the pieces
+//                           cover; "fine": the same unrounded, the top row counting only
+//                           its covered cells, so that progress within one height shows
+//   tsp.unit     (none)     the length a cell stands for, shown beside sizes and heights;
+//                           when set, it replaces the unit the problem file names
+class ParquoEvalOp : public evo::EvaluateOp,
+                     public evo::Permutation::OrderEvaluation,
+                     public evo::Permutation::LosslessEvaluation,
+                     public std::enable_shared_from_this<ParquoEvalOp> {
+public:
+    using Prefix = evo::Permutation::OrderEvaluation::Prefix;
+
+    // A FitnessMax holding the layout fitness of the individual's first genotype, a permutation.
+    evo::FitnessP evaluate(evo::IndividualP individual) override;
+
+    // Declares "tsp.infile", "tsp.fitness" and "tsp.unit".
+    void declareParameters(evo::ServicesP state) override;
+
+    // Loads the problem file. As soon as its size line is read, "Permutation.size" becomes
+    // the piece count and the population is built again. False, with a level-1 message
+    // beginning "Error: ", when the file is not set, cannot be opened or is not a valid
+    // problem; the problem loaded before stays.
+    bool initialize(evo::ServicesP state) override;
+
+    // The fitness of a layout as high as the problem's lower bound with its top row full:
+    // every layout that scores at least this much is as low as any layout can be.
+    std::optional<double> fitnessBound() const override;
+
+    // The problem file, when "tsp.infile" names one.
+    std::vector<std::string> inputFiles(evo::ServicesP state) const override;
+
+    // The number of pieces of the problem loaded last.
+    std::size_t itemCount() const override { return loaded.pieces.size(); }
+
+    // The pieces by decreasing height, width, area and perimeter, in that order of orders;
+    // pieces of equal measure in random order.
+    std::vector<std::vector<std::int32_t>> startingOrders(evo::Randomizer& random) override;
+
+    // Pieces of equal width and height share a class.
+    std::int32_t itemClass(std::int32_t item) const override { return classes[static_cast<std::size_t>(item)]; }
+
+    double setReference(const std::vector<std::int32_t>& order) override;
+    std::optional<double> evaluate(const std::vector<std::int32_t>& order, std::size_t firstChanged,
+                                   std::optional<double> limit) override;
+    void accept(const std::vector<std::int32_t>& order, std::size_t firstChanged) override;
+    std::unique_ptr<Prefix> newPrefix() override;
+    void extend(const Prefix& parent, std::int32_t item, Prefix& child) override;
+    std::optional<double> complete(const Prefix& prefix, const std::vector<std::int32_t>& rest,
+                                   std::optional<double> limit) override;
+
+    std::size_t views() const override { return lossless.views(); }
+    std::unique_ptr<LosslessEvaluation::Prefix> newLosslessPrefix(std::size_t view) override;
+    bool extendLossless(const LosslessEvaluation::Prefix& parent, std::int32_t item,
+                        LosslessEvaluation::Prefix& child) override;
+    std::uint64_t prefixKey(const LosslessEvaluation::Prefix& prefix) const override;
+    std::size_t prefixScoreVariants() const override { return 2; }
+    double prefixScore(const LosslessEvaluation::Prefix& prefix, std::size_t variant) const override;
+
+    // The pieces by decreasing height in `view` (view 0: height, view 1: width), ties in
+    // random order.
+    std::vector<std::int32_t> preferredOrder(std::size_t view, evo::Randomizer& random) override;
+
+    std::vector<std::int32_t> viewOrder(std::size_t view, const std::vector<std::int32_t>& sequence) const override;
+
+    // The problem loaded last.
+    const Problem& problem() const { return loaded; }
+
+    // The path of the problem file loaded last; empty before the first load.
+    const std::string& problemFile() const { return loadedPath; }
+
+    // Whether `piece`, moved to `position`, fits the strip among the `placed` pieces.
+    bool fitsAt(const parquo_graphics::Polygon& piece, parquo_graphics::Polygon::Point position,
+                const std::vector<parquo_graphics::Polygon>& placed) const;
+
+private:
+    // The largest used cells key of a layout that is not worse than `limit`; the largest
+    // key of all without a limit.
+    std::uint64_t maxKeyFor(std::optional<double> limit);
+
+    // The fitness of a complete layout with used cells key `key`.
+    double fitnessOfKey(std::uint64_t key) const;
+
+    Problem loaded;
+    IncrementalFill incremental;
+    LosslessFill lossless;
+    std::vector<std::int32_t> classes;
+    // No layout needs more cells up to its top row than the strip width times all heights.
+    std::uint64_t keyCeiling = 0;
+    // NOTE: the limit changes far less often than orders are evaluated, so its key is kept.
+    std::optional<double> keptLimit;
+    std::uint64_t keptMaxKey = 0;
+    // NOTE: every evaluation lays out in the same working memory, so a run allocates none
+    // for its layouts; one operator evaluates on one thread at a time.
+    BottomLeftFiller filler;
+    std::string loadedPath;
+    FitnessMeasure measure = FitnessMeasure::Percent;
+};
+
+using ParquoEvalOpP = std::shared_ptr<ParquoEvalOp>;
+
+// The layout of `order` on the problem `evalOp` loaded.
+parquo_graphics::GraphicsStructP bottomLeftFill(const std::shared_ptr<const ParquoEvalOp>& evalOp,
+                                                const std::vector<std::int32_t>& order);
+
+// The fitness of that layout.
+double layoutFitness(const std::shared_ptr<const ParquoEvalOp>& evalOp, const std::vector<std::int32_t>& order);
+
+}  // namespace parquo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "parquo/search/ParquoEvalOp.h"
+#include "parquo/search/SearchRun.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace parquo {
+
+// Set from any thread to ask a batch to stop: every run under way ends after the
+// generation it is in, and no run starts any more.
+using StopRequest = std::shared_ptr<std::atomic<bool>>;
+
+// How a batch of runs is made.
+struct BatchSettings {
+    // What every run is made from; each run gets its own run number.
+    RunSettings run;
+    // The number of runs.
+    std::size_t runs = 1;
+    // How many runs are made at once, each on a thread of its own; at least 1.
+    std::size_t jobs = 1;
+    // The operator that reports the progress of run `run` (from 1), or nothing.
+    std::function<evo::OperatorP(std::size_t run)> reporterFor;
+    // A stop request the caller may set; the batch makes its own when none is given.
+    StopRequest stop;
+};
+
+// How one run of a batch ended.
+struct RunReport {
+    std::size_t run = 0;
+    // Whether the run's engine could be initialised.
+    bool started = false;
+    // The best order of the run: empty when it could not start or search.
+    std::optional<std::vector<std::int32_t>> order;
+    // Whether a stop request ended the run before its own end.
+    bool cut = false;
+    std::uint32_t seed = 0;
+    std::uint64_t evaluations = 0;
+    double seconds = 0.0;
+    // What the engine reported: why the run could not start, or what failed during it.
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    // The evaluation operator that loaded the run's problem.
+    ParquoEvalOpP problem;
+};
+
+// Makes a batch of independent runs, up to `jobs` at once, each in an engine state and with
+// an evaluation operator of its own (so runs never share working memory), and hands their
+// reports over in run order:
+//   1. run 1 is initialised on the calling thread; when it cannot start, its report is
+//      given and the batch ends;
+//   2. `onStart` is called with run 1's evaluation operator, which holds the problem,
+//      before any run searches; what it throws ends the batch, having searched nothing;
+//   3. the runs search on threads of their own, and `onReport` is called with each report
+//      as soon as it and all runs before it are done, by the thread that made the run,
+//      never by two threads at once. A report answered false, or one whose receiver
+//      throws, stops the batch: no run starts any more, the runs under way end after their
+//      generation and their reports are not given; what was thrown is thrown again here
+//      once every run has ended.
+// A stop request ends the runs under way after their generation (their reports, marked
+// cut, are given) and starts no more. Returns when every run has ended.
+void runSearchBatch(const BatchSettings& settings, const std::function<void(const ParquoEvalOp&)>& onStart,
+                    const std::function<bool(const RunReport&)>& onReport);
+
+}  // namespace parquo

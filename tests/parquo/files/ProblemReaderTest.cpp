@@ -1,0 +1,305 @@
+#include "parquo/files/ProblemReader.h"
+
+#include "evo/core/InputFile.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace parquo {
+namespace {
+
+Problem read(const std::string& text, const PieceCountHandler& onPieceCount = {})
+{
+    std::istringstream in(text);
+    return readProblem(in, "p.txt", onPieceCount);
+}
+
+// The bytes of a literal that holds zero bytes, without its terminating one.
+template <std::size_t Size>
+std::string bytes(const char (&literal)[Size])
+{
+    return std::string(literal, Size - 1);
+}
+
+const char* const Header = "size: 2\nstrip width: W: 10\ntype quantity x y\n";
+
+TEST(ProblemReader, ExpandsCopiesOfARecordIntoNumberedPieces)
+{
+    const Problem problem = read(std::string(Header) + "3 2\nx 0 4 4 0\ny 0 0 1 1\n");
+
+    EXPECT_EQ(problem.pieceCount, 2);
+    EXPECT_EQ(problem.stripWidth, 10);
+    EXPECT_EQ(problem.totalArea, 20);
+    ASSERT_EQ(problem.pieces.size(), 2u);
+    for (const parquo_graphics::Polygon& piece : problem.pieces) {
+        EXPECT_EQ(piece.id, 3);
+        EXPECT_EQ(piece.width, 5);
+        EXPECT_EQ(piece.height, 2);
+        EXPECT_EQ(piece.area, 10);
+        const std::vector<parquo_graphics::Polygon::Point> outline{{0, 0}, {4, 0}, {4, 1}, {0, 1}};
+        EXPECT_EQ(piece.points, outline);
+    }
+}
+
+TEST(ProblemReader, KeepsPieceNumbersInFileOrder)
+{
+    const Problem problem = read("size: 3\nwidth: W: 9\nquantity\n"
+                                 "7 1\nx 0 0 0 0\ny 0 0 0 0\n"
+                                 "2 2\nx 0 1 1 0\ny 0 0 2 2\n");
+
+    ASSERT_EQ(problem.pieces.size(), 3u);
+    EXPECT_EQ(problem.pieces[0].id, 7);
+    EXPECT_EQ(problem.pieces[0].area, 1);
+    EXPECT_EQ(problem.pieces[1].id, 2);
+    EXPECT_EQ(problem.pieces[2].id, 2);
+    EXPECT_EQ(problem.pieces[2].area, 6);
+    EXPECT_EQ(problem.totalArea, 13);
+}
+
+// Files that differ in layout but describe the same two 5 x 2 pieces on a strip of 10.
+TEST(ProblemReader, ReadsTheSameProblemFromEveryAcceptedLayout)
+{
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"plain", "size: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
+        {"free text before and between the header lines",
+         "A problem\nmade by hand\nsize: 2\nsome words\nwidth: W: 10\nmore words\nquantity\n"
+         "3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
+        {"a comment containing size comes first", "max size: 2 pieces\nsize: 7\nwidth: W: 10\nquantity\n"
+                                                  "3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
+        {"size line without a colon is read from its start", "2 is the size\nwidth: W: 10\nquantity\n"
+                                                            "3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
+        {"text between the width line's colons is ignored", "size: 2\nwidth: 99 : 10 cells\nquantity\n"
+                                                           "3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
+        {"y list before x list", "size: 2\nwidth: W: 10\nquantity\n3 2\ny 0 0 1 1\nx 0 4 4 0\n"},
+        {"CR LF line ends", "size: 2\r\nwidth: W: 10\r\nquantity\r\n3 2\r\nx 0 4 4 0\r\ny 0 0 1 1\r\n"},
+        {"blanks after the last number of a list", "size: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0  \t\n"
+                                                  "y 0 0 1 1 \n"},
+        {"items spread over lines", "size: 2\nwidth: W: 10\nquantity x y\n\n  3\n\n2 x 0 4 4 0\n\ny 0 0 1 1"},
+        {"a tag directly followed by its numbers", "size: 2\nwidth: W: 10\nquantity\n3 2\nx0 4 4 0\ny0 0 1 1\n"},
+        {"signed numbers", "size: +2\nwidth: W: +10\nquantity\n+3 +2\nx +0 4 +4 -0\ny 0 0 +1 1\n"},
+        {"a quantity of 0 adds no pieces", "size: 2\nwidth: W: 10\nquantity\n1 0\nx 0 1 1 0\ny 0 0 1 1\n"
+                                          "3 2\nx 0 4 4 0\ny 0 0 1 1\n2 -0\nx 0 1 1 0\ny 0 0 1 1\n"},
+        {"words after the header values", "size: 2 pieces\nwidth: W: 10 cells, 3 rows\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
+        {"text after the last record ends the records", "size: 2\nwidth: W: 10\nquantity\n"
+                                                       "3 2\nx 0 4 4 0\ny 0 0 1 1\nend of pieces\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const Problem problem = read(text);
+        EXPECT_EQ(problem.stripWidth, 10);
+        EXPECT_EQ(problem.totalArea, 20);
+        ASSERT_EQ(problem.pieces.size(), 2u);
+        EXPECT_EQ(problem.pieces[1].id, 3);
+        EXPECT_EQ(problem.pieces[1].width, 5);
+        EXPECT_EQ(problem.pieces[1].height, 2);
+    }
+}
+
+// A line "unit: mm" before the size line names the length a cell stands for.
+TEST(ProblemReader, TakesTheUnitFromALineBeforeTheSizeLine)
+{
+    const struct {
+        const char* text;
+        const char* unit;
+    } cases[] = {
+        {"Boards\nunit: mm\nsize: 0\nwidth: W: 10\n", "mm"},
+        {"  unit:\tin \nsize: 0\nwidth: W: 10\n", "in"},
+        {"size: 0\nunit: mm\nwidth: W: 10\n", ""},
+        {"size: 0\nwidth: W: 10\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(read(c.text).unit, c.unit);
+    }
+}
+
+TEST(ProblemReader, WithoutAQuantityLineHasNoPieces)
+{
+    const Problem problem = read("size: 0\nwidth: W: 4\n");
+    EXPECT_EQ(problem.pieceCount, 0);
+    EXPECT_TRUE(problem.pieces.empty());
+    EXPECT_EQ(problem.totalArea, 0);
+}
+
+TEST(ProblemReader, ReportsThePieceCountBeforeReadingThePieces)
+{
+    std::vector<std::int32_t> reported;
+    read(std::string(Header) + "3 2\nx 0 4 4 0\ny 0 0 1 1\n",
+         [&](std::int32_t pieceCount) { reported.push_back(pieceCount); });
+    EXPECT_EQ(reported, std::vector<std::int32_t>{2});
+}
+
+TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"width: W: 10\nquantity\n", "p.txt: no line contains \"size\""},
+        {"size: many\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"many\""},
+        {"size:\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found nothing"},
+        {"size 12\nwidth: W: 10\n",
+         "p.txt:1: the size line has no ':', so the piece count must begin it, found \"size\""},
+        {"size: 99999999999\nwidth: W: 10\n", "p.txt:1: the number \"99999999999\" is out of range"},
+        {"size: -1\nwidth: W: 10\n", "p.txt:1: the piece count must be from 0 to 1000000, found -1"},
+        {"size: 1e1\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"1e1\""},
+        {"size: 10.9\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"10.9\""},
+        {"size: 10abc\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"10abc\""},
+        {"size: 0x10\nwidth: W: 10\n", "p.txt:1: expected the piece count after ':' on the size line, found \"0x10\""},
+        {"size: 10 20\nwidth: W: 10\n", "p.txt:1: the piece count must be one number, found another after it, \"20\""},
+        {"size: 2\nwidth: W: 1e1\n", "p.txt:2: expected the strip width after the second ':', found \"1e1\""},
+        {"size: 2\nwidth: W: 10 20\n", "p.txt:2: the strip width must be one number, found another after it, \"20\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1x 1\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:4: expected a piece type number, found \"1x\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1.5\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:4: the record of piece type 1 has no quantity, found \"1.5\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 1 1\n2 -4\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:7: the record of piece type 2 has a negative quantity, -4"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 1 1\n2\n-4\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:8: the record of piece type 2 has a negative quantity, -4"},
+        {"size: 1000001\nwidth: W: 10\n", "p.txt:1: the piece count must be from 0 to 1000000, found 1000001"},
+        {"size: 2\nquantity\n", "p.txt: no line after the size line (line 1) contains \"width\""},
+        {"size: 2\nwidth: 10\n", "p.txt:2: the width line needs two ':' before the strip width, found 1"},
+        {"size: 2\nwidth 10\n", "p.txt:2: the width line needs two ':' before the strip width, found 0"},
+        {"size: 2\nwidth: W: ten\n", "p.txt:2: expected the strip width after the second ':', found \"ten\""},
+        {"size: 2\nwidth: W: 0\n", "p.txt:2: the strip width must be at least 1, found 0"},
+        {"size: 2\nwidth: W: -3\n", "p.txt:2: the strip width must be at least 1, found -3"},
+        {"size: 1\nwidth: W: 10\nquantity\n1\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:5: the record of piece type 1 has no quantity, found \"x\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1\n", "p.txt:4: the record of piece type 1 has no quantity"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\n",
+         "p.txt:4: the record of piece type 1 ends before its x and y lists"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nz 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:5: expected the tag x or y of a coordinate list, found \"z\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\nx 0 0 1 1\n",
+         "p.txt:6: the record of piece type 1 has two x lists"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1a 1 0\ny 0 0 1 1\n",
+         "p.txt:5: expected a whole number in the x list, found \"1a\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 1 1 end\n",
+         "p.txt:6: expected a whole number in the y list, found \"end\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 1\n",
+         "p.txt:4: the record of piece type 1: the x list has 4 numbers but the y list has 3"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1\ny 0 0 1\n",
+         "p.txt:4: the record of piece type 1: a piece needs at least 4 vertices, found 3"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 1 4 4 1\ny 0 0 1 1\n",
+         "p.txt:4: the record of piece type 1: the corners must be (0, 0), (w-1, 0), (w-1, h-1), (0, h-1) in this order, "
+         "found (1, 0), (4, 0), (4, 1), (1, 1)"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 4 4 0\ny 0 1 1 0\n",
+         "p.txt:4: the record of piece type 1: the corners must be (0, 0), (w-1, 0), (w-1, h-1), (0, h-1) in this order, "
+         "found (0, 0), (4, 1), (4, 1), (0, 0)"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 -1 -1 0\ny 0 0 1 1\n",
+         "p.txt:4: the record of piece type 1: a piece must be at least one cell wide and high, found 0 x 2"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 -5 -5\n",
+         "p.txt:4: the record of piece type 1: a piece must be at least one cell wide and high, found 2 x -4"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 65535 65535 0\ny 0 0 65535 65535\n",
+         "p.txt:4: the record of piece type 1: the area of a piece must be at most 2147483647 cells"},
+        {"size: 2\nwidth: W: 10\nquantity\n1 2\nx 0 46339 46339 0\ny 0 0 46339 46339\n",
+         "p.txt:4: the total area of the pieces exceeds 2147483647 cells"},
+        {"size: 3\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n",
+         "p.txt:1: the size line gives 3 pieces but the records give 2"},
+        {"size: 1\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n",
+         "p.txt:1: the size line gives 1 pieces but the records give 2"},
+        {"size: 2\nwidth: W: 10\n", "p.txt:1: the size line gives 2 pieces but the records give 0"},
+        {"", "p.txt: no line contains \"size\""},
+        {bytes("\xff\xfes\0i\0z\0e\0:\0 \0001\0\n\0"),
+         "p.txt: the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)"},
+        {bytes("\0s\0i\0z\0e\0:\0 \0001\0\n\0w\0i\0d\0t\0h"),
+         "p.txt: the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)"},
+        {"size: 2\rwidth: W: 10\rquantity\r3 2\rx 0 4 4 0\ry 0 0 1 1\r",
+         "p.txt: the lines end in a CR alone (old Mac text); a problem file's lines must end in LF or CR LF"},
+        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0size\xff\xfe:\x01\0", 20),
+         "p.txt:1: expected the piece count after ':' on the size line, found \"???\""},
+        {"size: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0", "p.txt:4: the record of piece type 3: the x list has 4 numbers but the y list has 2"},
+        {"size: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4", "p.txt:4: the record of piece type 3 ends before its x and y lists"},
+        {"size: 1000000\nwidth: W: 10\nquantity\n3 1000000000\nx 0 0 0 0\ny 0 0 0 0\n",
+         "p.txt:1: the size line gives 1000000 pieces but the records give 1000000000"},
+        {"size: 1000000\nwidth: W: 10\nquantity\n3 1000000000\nx 0 9 9 0\ny 0 0 9 9\n",
+         "p.txt:4: the total area of the pieces exceeds 2147483647 cells"},
+        {"size: 1000000\nwidth: W: 10\nquantity\n3 2000000\nx 0 0 0 0\ny 0 0 0 0\n",
+         "p.txt:1: the size line gives 1000000 pieces but the records give 2000000"},
+        {"unit: milli metres\nsize: 2\nwidth: W: 10\n",
+         "p.txt:1: the unit must be one word of 1 to 16 characters, found \"milli metres\""},
+        {"a board\nunit:\nsize: 2\nwidth: W: 10\n", "p.txt:2: the unit must be one word of 1 to 16 characters, found \"\""},
+        {"unit: a-unit-far-too-long\nsize: 2\nwidth: W: 10\n",
+         "p.txt:1: the unit must be one word of 1 to 16 characters, found \"a-unit-far-too-long\""},
+        {"unit: m\x01m\nsize: 2\nwidth: W: 10\n", "p.txt:1: the unit must be one word of 1 to 16 characters, found \"m?m\""},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            read(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ProblemFileError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+TEST(ProblemReader, LoadsEveryInstanceWithItsBestHeightFillingTheStrip)
+{
+    const std::regex bestHeight("best known height ([0-9]+)");
+    for (const char* name : {"C1P1", "C1P2", "C1P3", "C2P1", "C2P2", "C2P3", "C3P1", "C3P2", "C3P3",
+                             "C4P1", "C4P2", "C4P3", "C5P1", "C5P2", "C5P3", "C6P1", "C6P2", "C6P3",
+                             "C7P1", "C7P2", "C7P3"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(PARQUO_SOURCE_DIR) + "/input/" + name + ".txt";
+        std::ifstream file(path);
+        std::string firstLine;
+        std::getline(file, firstLine);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(firstLine, match, bestHeight));
+
+        const Problem problem = loadProblem(path);
+        EXPECT_EQ(problem.pieces.size(), static_cast<std::size_t>(problem.pieceCount));
+        EXPECT_EQ(problem.totalArea, problem.stripWidth * std::stoi(match[1]));
+    }
+}
+
+TEST(ProblemReader, AcceptsPiecesWiderThanTheStrip)
+{
+    const Problem problem = read("size: 1\nwidth: W: 3\nquantity\n1 1\nx 0 9 9 0\ny 0 0 0 0\n");
+    EXPECT_EQ(problem.pieces[0].width, 10);
+}
+
+TEST(ProblemReader, RefusesWhatMustNotBeReadWhole)
+{
+    const evo::test::TemporaryFolder folder;
+    const std::string pipe = (folder.path / "pipe.txt").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string big = (folder.path / "big.txt").string();
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, evo::MaxInputFileBytes + 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.path.string(), folder.path.string() + ": not a regular file"},
+        {pipe, pipe + ": not a regular file"},
+        {big, big + ": larger than 16 MiB"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            loadProblem(path);
+            ADD_FAILURE() << "read";
+        } catch (const ProblemFileError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+TEST(ProblemReader, LoadingAMissingFileNamesIt)
+{
+    try {
+        loadProblem("no/such/problem.txt");
+        ADD_FAILURE() << "loaded";
+    } catch (const ProblemFileError& error) {
+        EXPECT_STREQ(error.what(), "no/such/problem.txt: cannot open the problem file");
+    }
+}
+
+}  // namespace
+}  // namespace parquo

@@ -1,0 +1,209 @@
+#include "parquo/layout/LayoutCheck.h"
+
+#include "parquo/files/PlacementsFile.h"
+#include "parquo/files/ProblemReader.h"
+#include "parquo/layout/BottomLeftFill.h"
+#include "tests/support/Pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <sstream>
+
+namespace parquo {
+namespace {
+
+using Faults = std::vector<std::string>;
+
+// The example problem (a 6 x 1 piece of type 1, two 5 x 2 of type 2 and a 4 x 1 of type 3
+// on a strip 10 cells wide) laid out in the order 0 3 1 2: a perfect layout 3 rows high.
+std::vector<Placement> perfectExampleLayout()
+{
+    return {{0, 1, 0, 0, 6, 1}, {3, 3, 6, 0, 4, 1}, {1, 2, 0, 1, 5, 2}, {2, 2, 5, 1, 5, 2}};
+}
+
+TEST(LayoutCheck, GivesTheFiguresOfASoundLayout)
+{
+    const Problem problem = loadProblem("input/example.txt");
+    const LayoutCheckResult perfect = checkLayout(problem, perfectExampleLayout());
+    EXPECT_EQ(perfect.faults, Faults{});
+    EXPECT_EQ(perfect.usedHeight, 3);
+    EXPECT_EQ(perfect.fitness, 100);
+    EXPECT_EQ(perfect.wasteCells, 0);
+
+    std::vector<Placement> taller = perfectExampleLayout();
+    taller[3].y = 3;
+    const LayoutCheckResult sound = checkLayout(problem, taller);
+    EXPECT_EQ(sound.faults, Faults{});
+    EXPECT_EQ(sound.usedHeight, 5);
+    EXPECT_EQ(sound.fitness, 60);
+    EXPECT_EQ(sound.wasteCells, 20);
+}
+
+// Each case corrupts the perfect layout of the example in one way.
+TEST(LayoutCheck, RefusesCorruptedLayoutsNamingThePieces)
+{
+    const struct {
+        const char* name;
+        std::function<void(std::vector<Placement>&)> corrupt;
+        Faults faults;
+    } cases[] = {
+        {"two pieces overlap", [](auto& p) { p[3].x = 3; },
+         {"pieces 1 and 2 overlap in the cell (3, 1)"}},
+        {"two pieces overlap in their bottom row", [](auto& p) { p[1].x = 5; },
+         {"pieces 0 and 3 overlap in the cell (5, 0)"}},
+        {"a piece is missing", [](auto& p) { p.erase(p.begin() + 1); }, {"piece 3 is missing"}},
+        {"a piece is placed twice", [](auto& p) { p.push_back({3, 3, 6, 3, 4, 1}); },
+         {"piece 3 is placed 2 times"}},
+        {"a piece is placed twice on itself", [](auto& p) { p.push_back(p[1]); },
+         {"piece 3 is placed 2 times", "pieces 3 and 3 overlap in the cell (6, 0)"}},
+        {"a piece beyond the right edge", [](auto& p) { p[1].x = 7; },
+         {"piece 3 lies outside the strip, 10 cells wide: it covers the cells x 7 to 10, y 0 to 0"}},
+        {"a piece below the strip", [](auto& p) { p[1].y = -1; },
+         {"piece 3 lies outside the strip, 10 cells wide: it covers the cells x 6 to 9, y -1 to -1"}},
+        {"a piece left of the strip", [](auto& p) { p[0].x = -2; p[0].y = 5; },
+         {"piece 0 lies outside the strip, 10 cells wide: it covers the cells x -2 to 3, y 5 to 5"}},
+        {"a piece of the wrong size", [](auto& p) { p[2].width = 2; p[2].height = 5; p[2].y = 3; },
+         {"piece 1 is 5 x 2 cells, placed as 2 x 5"}},
+        {"a piece of the wrong type", [](auto& p) { p[1].type = 7; }, {"piece 3 is of type 3, placed as type 7"}},
+        {"a piece the problem does not have", [](auto& p) { p[1].piece = 4; },
+         {"piece 4 is no piece of the problem, whose pieces are 0 to 3", "piece 3 is missing"}},
+    };
+    const Problem problem = loadProblem("input/example.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Placement> placements = perfectExampleLayout();
+        c.corrupt(placements);
+        EXPECT_EQ(checkLayout(problem, placements).faults, c.faults);
+    }
+}
+
+TEST(LayoutCheck, ListsFiftyFaultsAndCountsTheRest)
+{
+    const Problem problem = loadProblem("input/example.txt");
+    std::vector<Placement> placements = perfectExampleLayout();
+    // Sixty more copies of piece 0 on one spot: each overlaps every copy before it.
+    for (int k = 0; k < 60; ++k)
+        placements.push_back({0, 1, 0, 10, 6, 1});
+
+    const Faults faults = checkLayout(problem, placements).faults;
+
+    ASSERT_EQ(faults.size(), MaxListedFaults + 1);
+    EXPECT_EQ(faults.front(), "piece 0 is placed 61 times");
+    EXPECT_EQ(faults[1], "pieces 0 and 0 overlap in the cell (0, 10)");
+    EXPECT_EQ(faults.back(), "and " + std::to_string(1 + 60 * 59 / 2 - MaxListedFaults) + " more faults");
+}
+
+// The checker shares no code with the placement, so it vouches for the layouts of random
+// problems of several shapes, and finds the overlap when one piece is moved onto another.
+TEST(LayoutCheck, PassesTheBottomLeftLayoutsOfRandomProblemsAndFindsAPieceMovedOntoAnother)
+{
+    std::mt19937 random(4711);
+    for (int round = 0; round < 300; ++round) {
+        const auto stripWidth = std::uniform_int_distribution<std::int32_t>(1, 1500)(random);
+        const auto count = std::uniform_int_distribution<std::size_t>(1, 300)(random);
+        const std::int32_t height = std::uniform_int_distribution<std::int32_t>(1, 200)(random);
+        const Problem problem = test::problemOf(stripWidth, test::cutRectangle({stripWidth, height}, count, random));
+        std::vector<std::int32_t> order(problem.pieces.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        const auto layout = bottomLeftFill(problem, order);
+        std::vector<Placement> placements = placementsOf(*layout, order);
+        const LayoutCheckResult result = checkLayout(problem, placements);
+        ASSERT_EQ(result.faults, Faults{});
+        ASSERT_EQ(result.usedHeight, layout->height);
+        ASSERT_EQ(result.fitness, static_cast<std::int64_t>(layout->fitness));
+
+        if (placements.size() > 1) {
+            Placement& moved = placements[1];
+            moved.x = placements[0].x;
+            moved.y = placements[0].y;
+            const Faults faults = checkLayout(problem, placements).faults;
+            const std::string pair = "pieces " + std::to_string(std::min(order[0], order[1])) + " and "
+                                     + std::to_string(std::max(order[0], order[1])) + " overlap in the cell ("
+                                     + std::to_string(moved.x) + ", " + std::to_string(moved.y) + ")";
+            ASSERT_NE(std::find(faults.begin(), faults.end(), pair), faults.end());
+        }
+    }
+}
+
+TEST(Placements, WriteAndReadBackByBlock)
+{
+    std::ostringstream out;
+    writePlacementsHeader(out, "run");
+    writePlacements(out, {1, perfectExampleLayout()});
+    writePlacements(out, {2, {{0, 1, 4, 0, 6, 1}}});
+    EXPECT_EQ(out.str().rfind("run,piece,type,x,y,width,height\n1,0,1,0,0,6,1\n", 0), 0u) << out.str();
+
+    std::istringstream in(out.str());
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv");
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].number, 1);
+    ASSERT_EQ(blocks[0].placements.size(), 4u);
+    EXPECT_EQ(blocks[0].placements[3].x, 5);
+    EXPECT_EQ(blocks[1].number, 2);
+    EXPECT_EQ(blocks[1].placements[0].x, 4);
+}
+
+TEST(Placements, NameTheUnitOfTheLengthsInTheHeaderAndReadItBack)
+{
+    std::ostringstream out;
+    writePlacementsHeader(out, "line", "mm");
+    writePlacements(out, {3, {{0, 1, 4, 0, 6, 1}}});
+    EXPECT_EQ(out.str(), "line,piece,type,x (mm),y (mm),width (mm),height (mm)\n3,0,1,4,0,6,1\n");
+    std::istringstream in(out.str());
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv");
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].kind, "line");
+    EXPECT_EQ(blocks[0].number, 3);
+    EXPECT_EQ(blocks[0].placements[0].width, 6);
+}
+
+TEST(Placements, ReadColumnsInAnyOrderAndCaseWithoutANumberColumn)
+{
+    std::istringstream in("Y;X;Height;Width;Type;Piece\r\n\n 1 ; 2 ;3;4;5;6\r\n");
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv");
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].number, 1);
+    EXPECT_EQ(blocks[0].kind, "layout");
+    ASSERT_EQ(blocks[0].placements.size(), 1u);
+    const Placement& p = blocks[0].placements[0];
+    EXPECT_EQ((std::vector<std::int32_t>{p.piece, p.type, p.x, p.y, p.width, p.height}),
+              (std::vector<std::int32_t>{6, 5, 2, 1, 4, 3}));
+}
+
+TEST(Placements, RefuseFilesThatAreNotPlacementsWithFileAndLine)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"", "p.csv: no header line; expected piece,type,x,y,width,height"},
+        {"piece,type,x,y,width\n", "p.csv:1: the header names no column \"height\""},
+        {"piece,type,x,y,width,height\n1,2,3,4,5\n", "p.csv:2: expected 6 fields as the header has, found 5"},
+        {"piece,type,x,y,width,height\n\n1,2,3,4.5,5,6\n",
+         "p.csv:3: expected a whole number from -2147483648 to 2147483647, found \"4.5\""},
+        {"piece,type,x,y,width,height\n1,2,3,4,0,6\n", "p.csv:2: expected a whole number from 1 to 2147483647, found \"0\""},
+        {"piece,type,x,y,width,height\n-1,2,3,4,5,6\n", "p.csv:2: expected a whole number from 0 to 2147483647, found \"-1\""},
+        {"piece,type,x,y,width,height\n1,2,3,4,5,9999999999\n",
+         "p.csv:2: expected a whole number from 1 to 2147483647, found \"9999999999\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream in(c.text);
+        try {
+            readPlacements(in, "p.csv");
+            ADD_FAILURE() << "accepted";
+        } catch (const PlacementsFileError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace parquo
