@@ -58,8 +58,9 @@ public:
     // Builds the components: a SimpleRandomizer seeded from the clock, an empty registry,
     // a logger, an unbuilt population, a cleared context, the crossover and mutation
     // dispatchers, the table of algorithms ("SteadyStateTournament", "RouletteWheel",
-    // "Elimination", "RandomSearch", "GeneticAnnealing", "EvolutionStrategy"), the table
-    // of genotype kinds ("Permutation") and the termination operators.
+    // "Elimination", "RandomSearch", "GeneticAnnealing", "EvolutionStrategy", and the order
+    // searches "LocalSearch", "MemeticTournament", "BeamSearch"), the table of genotype
+    // kinds ("Permutation") and the termination operators.
     State();
 
     // Prepares a run from a command line: `arguments[1]` is the parameter file, or one of

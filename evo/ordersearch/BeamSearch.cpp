@@ -85,19 +85,20 @@ void BeamSearch::start(const ServicesP& state, const DemeP& deme, DemeBeam& beam
     beam.bestValue = fitnessOf(state, first);
     beam.policies = evaluation->startingOrders(*state->randomizer());
     for (const std::vector<std::int32_t>& order : beam.policies) {
-        const double value = evaluation->setReference(order);
+        const double value = evaluateFully(order);
         if (direction->isBetter(value, beam.bestValue)) {
             beam.best = order;
             beam.bestValue = value;
         }
     }
     count(state, beam.policies.size());
-    referenceHolder = nullptr;
     const std::size_t items = evaluation->itemCount();
     beam.searching = items > 1 && !beam.policies.empty();
     auto* lossless = dynamic_cast<LosslessEvaluation*>(evaluator.get());
     if (exactPhase && beam.searching && runSeconds > 0.0 && lossless && lossless->views() > 0) {
-        beam.exact = std::make_unique<ExactPhase>(*evaluation, *lossless, beam.policies, *state->randomizer());
+        beam.exact = std::make_unique<ExactPhase>(
+            *evaluation, [this](const std::vector<std::int32_t>& order) { return evaluateFully(order); }, *lossless,
+            beam.policies, *state->randomizer());
         beam.exactEnd = std::min(0.8, std::max(0.2, 40.0 / static_cast<double>(items))) * runSeconds;
     }
     if (beam.policies.size() > rollouts)
@@ -121,8 +122,6 @@ void BeamSearch::advanceExact(const ServicesP& state, DemeBeam& beam)
             }
         });
     count(state, offers);
-    if (offers > 0)
-        referenceHolder = nullptr;
     if (progress == ExactPhase::Progress::Searching && !timeUp)
         return;
     const LoggerP logger = state->logger();
@@ -147,6 +146,14 @@ void BeamSearch::restartBeam(DemeBeam& beam) const
 }
 
 bool BeamSearch::expand(const ServicesP& state, DemeBeam& beam)
+{
+    if (!scoreChildren(state, beam))
+        return false;
+    descend(beam);
+    return true;
+}
+
+bool BeamSearch::scoreChildren(const ServicesP& state, DemeBeam& beam)
 {
     if (!scratch)
         scratch = evaluation->newPrefix();
@@ -203,9 +210,11 @@ bool BeamSearch::expand(const ServicesP& state, DemeBeam& beam)
         }
     }
     count(state, evaluations);
-    if (!inTime)
-        return false;
+    return inTime;
+}
 
+void BeamSearch::descend(DemeBeam& beam)
+{
     std::vector<Node> next;
     next.reserve(children.size());
     for (const Child& child : children) {
@@ -222,45 +231,36 @@ bool BeamSearch::expand(const ServicesP& state, DemeBeam& beam)
     }
     beam.level = std::move(next);
     ++beam.depth;
-    return true;
 }
 
-bool BeamSearch::stepDeme(ServicesP state, DemeP deme)
+void BeamSearch::advanceBeam(const ServicesP& state, DemeBeam& beam)
 {
-    prepare(state, deme);
-    DemeBeam& beam = beams[deme.get()];
-    if (!beam.started)
-        start(state, deme, beam);
-    if (beam.exact) {
-        advanceExact(state, beam);
-        const IndividualP& first = (*deme)[0];
-        if (direction->isBetter(beam.bestValue, first->fitness->value()))
-            hold(first, beam.best, beam.bestValue);
-        if (beam.exact)
-            return true;
+    if (phaseIsOver(state, beam) || !expand(state, beam)) {
+        beam.searching = false;
+        return;
     }
-    if (beam.searching) {
-        if (phaseIsOver(state, beam) || !expand(state, beam)) {
-            beam.searching = false;
-        } else if (beam.level.empty() || beam.depth + 1 >= evaluation->itemCount()) {
-            const LoggerP logger = state->logger();
-            if (logger->accepts(3))
-                logger->log(3, "BeamSearch: beam of width " + std::to_string(beam.width) + " done, best "
-                                   + std::to_string(beam.bestValue));
-            beam.width *= 2;
-            if (maxWidth > 0 && beam.width > maxWidth)
-                beam.searching = false;
-            else
-                restartBeam(beam);
-        }
-        const IndividualP& first = (*deme)[0];
-        if (direction->isBetter(beam.bestValue, first->fitness->value()))
-            hold(first, beam.best, beam.bestValue);
-        if (beam.searching)
-            return true;
-        beam.level.clear();
-    }
+    if (!beam.level.empty() && beam.depth + 1 < evaluation->itemCount())
+        return;
+    const LoggerP logger = state->logger();
+    if (logger->accepts(3))
+        logger->log(3, "BeamSearch: beam of width " + std::to_string(beam.width) + " done, best "
+                           + std::to_string(beam.bestValue));
+    beam.width *= 2;
+    if (maxWidth > 0 && beam.width > maxWidth)
+        beam.searching = false;
+    else
+        restartBeam(beam);
+}
 
+void BeamSearch::holdIncumbent(const DemeP& deme, const DemeBeam& beam) const
+{
+    const IndividualP& first = (*deme)[0];
+    if (direction->isBetter(beam.bestValue, first->fitness->value()))
+        hold(first, beam.best, beam.bestValue);
+}
+
+void BeamSearch::advanceWalks(const ServicesP& state, const DemeP& deme, DemeBeam& beam)
+{
     std::vector<OrderWalk>& demeWalks = walksOf(deme);
     for (const IndividualP& individual : *deme) {
         OrderWalk& walk = demeWalks[individual->position];
@@ -273,6 +273,32 @@ bool BeamSearch::stepDeme(ServicesP state, DemeP deme)
         advance(state, individual, walk, walkSteps);
     }
     beam.walksStarted = true;
+}
+
+bool BeamSearch::stepDeme(ServicesP state, DemeP deme)
+{
+    prepare(state, deme);
+    DemeBeam& beam = beams[deme.get()];
+    // 1. The starting orders, the exact phase and the first beam, once.
+    if (!beam.started)
+        start(state, deme, beam);
+    // 2. The exact phase for a generation, while it lasts.
+    if (beam.exact) {
+        advanceExact(state, beam);
+        holdIncumbent(deme, beam);
+        if (beam.exact)
+            return true;
+    }
+    // 3. One depth of the beam, while the phase lasts.
+    if (beam.searching) {
+        advanceBeam(state, beam);
+        holdIncumbent(deme, beam);
+        if (beam.searching)
+            return true;
+        beam.level.clear();
+    }
+    // 4. The walks.
+    advanceWalks(state, deme, beam);
     return true;
 }
 

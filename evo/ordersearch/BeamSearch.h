@@ -107,6 +107,24 @@ private:
     // Expands the beam's current depth; false when the phase's time ran out first.
     bool expand(const ServicesP& state, DemeBeam& beam);
 
+    // Scores the children of the current depth by their rollouts, keeping the best "width"
+    // of them and offering every rollout as the incumbent; false when the phase's time ran
+    // out first.
+    bool scoreChildren(const ServicesP& state, DemeBeam& beam);
+
+    // Makes the kept children the beam's next depth.
+    void descend(DemeBeam& beam);
+
+    // Expands one depth of the beam; after the last depth, starts the beam of twice the
+    // width, or ends the phase.
+    void advanceBeam(const ServicesP& state, DemeBeam& beam);
+
+    // Gives the deme's first individual the incumbent when it is better.
+    void holdIncumbent(const DemeP& deme, const DemeBeam& beam) const;
+
+    // Every individual walks "steps" moves, the first time from the incumbent.
+    void advanceWalks(const ServicesP& state, const DemeP& deme, DemeBeam& beam);
+
     // Whether the beam phase's share of the run's time is over.
     bool phaseIsOver(const ServicesP& state, const DemeBeam& beam) const;
 

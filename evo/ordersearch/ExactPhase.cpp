@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace evo {
 namespace Permutation {
@@ -16,9 +17,9 @@ constexpr std::uint64_t ClockEvery = 64;
 
 }  // namespace
 
-ExactPhase::ExactPhase(OrderEvaluation& evaluation, LosslessEvaluation& lossless,
+ExactPhase::ExactPhase(const OrderEvaluation& evaluation, FullEvaluation evaluateFully, LosslessEvaluation& lossless,
                        std::vector<std::vector<std::int32_t>> completions, Randomizer& random)
-    : orders(evaluation), capability(lossless), completionOrders(std::move(completions)),
+    : orders(evaluation), evaluate(std::move(evaluateFully)), capability(lossless), completionOrders(std::move(completions)),
       itemCount(evaluation.itemCount())
 {
     variants = std::max<std::size_t>(1, capability.prefixScoreVariants());
@@ -45,7 +46,7 @@ ExactPhase::Progress ExactPhase::advance(
         if (expanding) {
             if (depth == itemCount) {
                 order = capability.viewOrder(view, sequence);
-                offer(order, orders.setReference(order));
+                offer(order, evaluate(order));
                 outcome = Progress::Found;
                 break;
             }
@@ -182,7 +183,7 @@ void ExactPhase::offerStarts(const std::function<void(const std::vector<std::int
         for (const std::int32_t item : completion)
             if (!used[static_cast<std::size_t>(item)])
                 order.push_back(item);
-        offer(order, orders.setReference(order));
+        offer(order, evaluate(order));
     }
 }
 

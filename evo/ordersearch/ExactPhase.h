@@ -49,17 +49,21 @@ public:
         NoneLossless,
     };
 
+    // A complete order's fitness, evaluated in full by the search that runs the phase.
+    using FullEvaluation = std::function<double(const std::vector<std::int32_t>&)>;
+
     // The search for the lossless orders of `lossless`, which offers at least one view,
-    // evaluated through `evaluation` (same evaluator, orders of at least one item); the
-    // views' preferred orders are drawn from `random` here. `completions` are orders of all
-    // the items, completing the starts of step 4.
-    ExactPhase(OrderEvaluation& evaluation, LosslessEvaluation& lossless,
+    // with the item classes of `evaluation` (same evaluator, orders of at least one item),
+    // complete orders evaluated by `evaluateFully`; the views' preferred orders are drawn
+    // from `random` here. `completions` are orders of all the items, completing the starts
+    // of step 4.
+    ExactPhase(const OrderEvaluation& evaluation, FullEvaluation evaluateFully, LosslessEvaluation& lossless,
                std::vector<std::vector<std::int32_t>> completions, Randomizer& random);
 
     // Searches on until `prefixes` more prefixes are tried (extensions asked for) or, asked
     // every 64 of them, `timeUp` answers true, and says where the search stands; once the
     // search is over, only says how it ended. Every order it evaluates goes to `offer` with
-    // its fitness; the evaluation's reference changes then.
+    // its fitness from `evaluateFully`.
     Progress advance(std::uint64_t prefixes, const std::function<bool()>& timeUp,
                      const std::function<void(const std::vector<std::int32_t>&, double)>& offer);
 
@@ -112,7 +116,8 @@ private:
     // Evaluates the current prefix completed by each completion order and offers it.
     void offerStarts(const std::function<void(const std::vector<std::int32_t>&, double)>& offer);
 
-    OrderEvaluation& orders;
+    const OrderEvaluation& orders;
+    FullEvaluation evaluate;
     LosslessEvaluation& capability;
     std::vector<std::vector<std::int32_t>> completionOrders;
     std::size_t itemCount = 0;

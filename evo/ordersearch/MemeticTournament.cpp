@@ -46,12 +46,11 @@ void MemeticTournament::seed(const ServicesP& state, const DemeP& deme)
     for (std::size_t k = 0; k < places; ++k) {
         const IndividualP& member = (*deme)[k];
         const double current = fitnessOf(state, member);
-        const double value = evaluation->setReference(starts[k]);
+        const double value = evaluateFully(starts[k]);
         count(state, 1);
         if (!direction->isBetter(current, value))
             hold(member, starts[k], value);
     }
-    referenceHolder = nullptr;
 }
 
 bool MemeticTournament::stepDeme(ServicesP state, DemeP deme)
@@ -72,11 +71,9 @@ bool MemeticTournament::stepDeme(ServicesP state, DemeP deme)
         mutateOne(worst);
 
         // 3. The child improved by a short walk.
-        const double value = evaluation->setReference(orderOf(worst));
+        const double value = startWalkAt(walk, orderOf(worst));
         count(state, 1);
         hold(worst, orderOf(worst), value);
-        walk.start(orderOf(worst), value, walkSettings);
-        referenceHolder = &walk;
         advance(state, worst, walk, walkSteps);
     }
     return true;

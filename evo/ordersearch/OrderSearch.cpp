@@ -111,12 +111,25 @@ void OrderSearch::hold(const IndividualP& individual, const std::vector<std::int
     individual->fitness->assign(value);
 }
 
+double OrderSearch::evaluateFully(const std::vector<std::int32_t>& order)
+{
+    referenceHolder = nullptr;
+    return evaluation->setReference(order);
+}
+
+double OrderSearch::startWalkAt(OrderWalk& walk, const std::vector<std::int32_t>& order)
+{
+    const double value = evaluateFully(order);
+    walk.start(order, value, walkSettings);
+    referenceHolder = &walk;
+    return value;
+}
+
 double OrderSearch::fitnessOf(const ServicesP& state, const IndividualP& individual)
 {
     if (individual->fitness && individual->fitness->isCurrent())
         return individual->fitness->value();
-    const double value = evaluation->setReference(orderOf(individual));
-    referenceHolder = nullptr;
+    const double value = evaluateFully(orderOf(individual));
     count(state, 1);
     hold(individual, orderOf(individual), value);
     return value;
@@ -129,15 +142,13 @@ void OrderSearch::startWalk(const ServicesP& state, const IndividualP& individua
     if (sortedStart) {
         const std::vector<std::vector<std::int32_t>> starts = evaluation->startingOrders(*state->randomizer());
         for (const std::vector<std::int32_t>& start : starts) {
-            const double startValue = evaluation->setReference(start);
+            const double startValue = evaluateFully(start);
             if (direction->isBetter(startValue, value)) {
                 order = start;
                 value = startValue;
             }
         }
         count(state, starts.size());
-        if (!starts.empty())
-            referenceHolder = nullptr;
     }
     hold(individual, order, value);
     walk.start(order, value, walkSettings);

@@ -61,6 +61,14 @@ protected:
     // Gives `individual` `order` and a new fitness of the evaluator's type with `value`.
     void hold(const IndividualP& individual, const std::vector<std::int32_t>& order, double value) const;
 
+    // The fitness of `order`, evaluated in full. The evaluation's reference becomes `order`,
+    // so no walk holds it any more: every full evaluation of a search goes through here (or
+    // startWalkAt), so that a walk never evaluates against a reference that is not its own.
+    double evaluateFully(const std::vector<std::int32_t>& order);
+
+    // The fitness of `order`, evaluated in full; `walk` starts there and holds the reference.
+    double startWalkAt(OrderWalk& walk, const std::vector<std::int32_t>& order);
+
     // The fitness of `individual`'s order: its own when current, else evaluated (and counted).
     double fitnessOf(const ServicesP& state, const IndividualP& individual);
 
@@ -87,10 +95,10 @@ protected:
     std::uint32_t walkSteps = 1;
     bool sortedStart = true;
     double runSeconds = 0.0;
-    // The walk whose current order is the evaluation's reference, if any.
-    const OrderWalk* referenceHolder = nullptr;
 
 private:
+    // The walk whose current order is the evaluation's reference, if any.
+    const OrderWalk* referenceHolder = nullptr;
     std::shared_ptr<OrderEvaluation> fullEvaluation;
     std::map<const Deme*, std::vector<OrderWalk>> walks;
 };

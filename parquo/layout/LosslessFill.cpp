@@ -131,49 +131,51 @@ std::uint64_t LosslessFill::key(const State& state) const
 
 bool LosslessFill::feasible(const State& state)
 {
-    const std::int32_t viewW = state.view == 0 ? stripWidth : fullHeight;
-    const std::int32_t viewH = state.view == 0 ? fullHeight : stripWidth;
-    if (state.view != sizesView || sizes.size() != classCount.size()) {
-        sizesView = state.view;
-        viewWidth = viewW;
-        viewHeight = viewH;
-        sizes.assign(classCount.size(), {0, 0});
-        for (std::size_t k = 0; k < classOf.size(); ++k)
-            sizes[static_cast<std::size_t>(classOf[k])] = {widthOf(state.view, static_cast<std::int32_t>(k)),
-                                                           heightOf(state.view, static_cast<std::int32_t>(k))};
-    }
-    const auto W = static_cast<std::size_t>(viewW);
-    const auto H = static_cast<std::size_t>(viewH);
+    useView(state.view);
+    if (std::none_of(state.left.begin(), state.left.end(), [](std::int32_t count) { return count > 0; }))
+        return true;
+    return freeSpacesAreSums(state) && areasSuffice(state) && stacksFit() && regionsCoverable(state);
+}
 
-    // Each free column height is a sum of heights left, each free row run a sum of widths.
+void LosslessFill::useView(std::size_t view)
+{
+    viewWidth = view == 0 ? stripWidth : fullHeight;
+    viewHeight = view == 0 ? fullHeight : stripWidth;
+    if (view == sizesView && sizes.size() == classCount.size())
+        return;
+    sizesView = view;
+    sizes.assign(classCount.size(), {0, 0});
+    for (std::size_t k = 0; k < classOf.size(); ++k)
+        sizes[static_cast<std::size_t>(classOf[k])] = {widthOf(view, static_cast<std::int32_t>(k)),
+                                                       heightOf(view, static_cast<std::int32_t>(k))};
+}
+
+bool LosslessFill::freeSpacesAreSums(const State& state)
+{
+    const auto W = static_cast<std::size_t>(viewWidth);
+    const auto H = static_cast<std::size_t>(viewHeight);
     widthSums.assign(W / 64 + 1, 0);
     heightSums.assign(H / 64 + 1, 0);
     widthSums[0] = heightSums[0] = 1;
-    bool anyLeft = false;
     for (std::size_t c = 0; c < sizes.size(); ++c) {
         const std::int32_t count = state.left[c];
-        if (count == 0)
-            continue;
-        anyLeft = true;
-        for (std::int32_t k = 0; k < std::min(count, viewW / sizes[c].width); ++k)
+        for (std::int32_t k = 0; k < std::min(count, viewWidth / sizes[c].width); ++k)
             addToSums(widthSums, sizes[c].width);
-        for (std::int32_t k = 0; k < std::min(count, viewH / sizes[c].height); ++k)
+        for (std::int32_t k = 0; k < std::min(count, viewHeight / sizes[c].height); ++k)
             addToSums(heightSums, sizes[c].height);
     }
-    if (!anyLeft)
-        return true;
     const std::vector<std::pair<std::int32_t, std::int32_t>>& segments = state.skyline;
-    std::int32_t lowest = viewH;
+    std::int32_t lowest = viewHeight;
     for (const auto& [width, top] : segments) {
         lowest = std::min(lowest, top);
-        if (top < viewH && !isSum(heightSums, viewH - top))
+        if (top < viewHeight && !isSum(heightSums, viewHeight - top))
             return false;
     }
     // The free runs of a row change only at the tops of segments.
     runCells.assign(W + 2, 0);
     runRows.assign(W + 2, 0);
-    for (std::int32_t level = lowest; level < viewH;) {
-        std::int32_t nextLevel = viewH;
+    for (std::int32_t level = lowest; level < viewHeight;) {
+        std::int32_t nextLevel = viewHeight;
         for (const auto& [width, top] : segments)
             if (top > level && top < nextLevel)
                 nextLevel = top;
@@ -193,14 +195,19 @@ bool LosslessFill::feasible(const State& state)
         }
         level = nextLevel;
     }
+    return true;
+}
 
-    // Pieces at least t high (wide) against the free cells that can hold them, and each
-    // piece against some place it fits.
+bool LosslessFill::areasSuffice(const State& state)
+{
+    const auto W = static_cast<std::size_t>(viewWidth);
+    const auto H = static_cast<std::size_t>(viewHeight);
+    const std::vector<std::pair<std::int32_t, std::int32_t>>& segments = state.skyline;
     columnCells.assign(H + 2, 0);
     columnCount.assign(H + 2, 0);
     for (const auto& [width, top] : segments) {
-        const auto free = static_cast<std::size_t>(viewH - top);
-        columnCells[free] += std::int64_t{viewH - top} * width;
+        const auto free = static_cast<std::size_t>(viewHeight - top);
+        columnCells[free] += std::int64_t{viewHeight - top} * width;
         columnCount[free] += width;
     }
     areaByHeight.assign(H + 2, 0);
@@ -220,7 +227,7 @@ bool LosslessFill::feasible(const State& state)
         std::int32_t run = 0;
         bool fits = false;
         for (std::size_t k = 0; k < segments.size() && !fits; ++k) {
-            run = viewH - segments[k].second >= height ? run + segments[k].first : 0;
+            run = viewHeight - segments[k].second >= height ? run + segments[k].first : 0;
             fits = run >= width;
         }
         if (!fits)
@@ -241,7 +248,13 @@ bool LosslessFill::feasible(const State& state)
         if (pieces > cells)
             return false;
     }
+    return true;
+}
 
+bool LosslessFill::stacksFit()
+{
+    const auto W = static_cast<std::size_t>(viewWidth);
+    const auto H = static_cast<std::size_t>(viewHeight);
     // A column with F free cells holds at most floor(F / t) pieces at least t high on top
     // of each other; sum over F of count(F) * floor(F / t) = sum over m of count(F >= m t).
     for (std::size_t free = H; free >= 1; --free)
@@ -272,7 +285,7 @@ bool LosslessFill::feasible(const State& state)
         if (heightSum > slots)
             return false;
     }
-    return regionsCoverable(state);
+    return true;
 }
 
 bool LosslessFill::regionsCoverable(const State& state)

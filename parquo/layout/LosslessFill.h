@@ -87,8 +87,24 @@ private:
         std::int32_t height;
     };
 
-    // The tests of a layout's skyline against the pieces it leaves.
+    // The tests of a layout's skyline against the pieces it leaves, in the order above; a
+    // layout that leaves no piece passes.
     bool feasible(const State& state);
+
+    // Makes `view` the one the tests work in: its strip and the sizes of the classes there.
+    void useView(std::size_t view);
+
+    // Whether each free column height and each free run of a row is a sum of heights
+    // (widths) of pieces left; keeps the row runs' cells and rows for the tests after it.
+    bool freeSpacesAreSums(const State& state);
+
+    // Whether, for every t, the free cells that can hold the pieces at least t high (wide)
+    // are enough for them, and every piece left fits somewhere.
+    bool areasSuffice(const State& state);
+
+    // Whether the pieces at least t high (wide) can stand in the free columns (row runs)
+    // stacked; works on what the two tests before it kept.
+    bool stacksFit();
 
     // Whether the free space, cut into regions like water, can be covered.
     bool regionsCoverable(const State& state);

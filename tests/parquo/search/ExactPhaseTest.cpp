@@ -58,7 +58,9 @@ struct Search {
 Search search(ParquoEvalOp& evalOp, std::uint32_t seed, std::uint64_t prefixes, std::uint64_t total)
 {
     evo::SimpleRandomizer random(seed);
-    evo::Permutation::ExactPhase phase(evalOp, evalOp, evalOp.startingOrders(random), random);
+    evo::Permutation::ExactPhase phase(
+        evalOp, [&](const Order& order) { return evalOp.setReference(order); }, evalOp, evalOp.startingOrders(random),
+        random);
     Search result;
     while (result.progress == Progress::Searching && phase.prefixesTried() < total)
         result.progress = phase.advance(
