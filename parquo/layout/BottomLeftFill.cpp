@@ -1,7 +1,6 @@
 #include "parquo/layout/BottomLeftFill.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace parquo {
@@ -61,6 +60,15 @@ double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& or
     return layoutFitness(problem, filler.place(problem, order), FitnessMeasure::Percent);
 }
 
+std::int64_t percentCovered(std::int64_t coveredCells, std::uint64_t usedCells)
+{
+    if (usedCells == 0 || coveredCells <= 0)
+        return 0;
+    // NOTE: the quotient is taken in 128 bits, so that 100 times any area cannot wrap.
+    const unsigned __int128 hundredfold = static_cast<unsigned __int128>(coveredCells) * 100U;
+    return static_cast<std::int64_t>(hundredfold / usedCells);
+}
+
 double layoutFitness(const Problem& problem, const PlacementOutcome& outcome, FitnessMeasure measure)
 {
     if (!outcome.feasible || outcome.usedHeight == 0)
@@ -71,7 +79,7 @@ double layoutFitness(const Problem& problem, const PlacementOutcome& outcome, Fi
         return 0.0;
     const double area = problem.totalArea;
     if (measure == FitnessMeasure::Percent)
-        return std::trunc(area / static_cast<double>(width * outcome.usedHeight) * 100.0);
+        return static_cast<double>(percentCovered(problem.totalArea, width * outcome.usedHeight));
     const std::uint64_t usedCells = width * (outcome.usedHeight - 1) + outcome.topRowCells;
     return area / static_cast<double>(usedCells) * 100.0;
 }

@@ -26,6 +26,11 @@ parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
 // one without used area.
 enum class FitnessMeasure { Percent, Fine };
 
+// The whole percent of `usedCells` that `coveredCells` are, truncated: the largest p with
+// p * usedCells <= 100 * coveredCells, computed in whole numbers so that no quotient that
+// is a whole percent comes out one below it (29 of 100 cells is 29). 0 without used cells.
+std::int64_t percentCovered(std::int64_t coveredCells, std::uint64_t usedCells);
+
 // The fitness of the layout bottomLeftFill gives for the same arguments.
 double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order);
 

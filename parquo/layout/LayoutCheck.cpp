@@ -1,5 +1,7 @@
 #include "parquo/layout/LayoutCheck.h"
 
+#include "parquo/layout/BottomLeftFill.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -149,8 +151,7 @@ LayoutCheckResult checkLayout(const Problem& problem, const std::vector<Placemen
 
     const std::int64_t usedCells = std::int64_t{problem.stripWidth} * result.usedHeight;
     if (usedCells > 0) {
-        result.fitness = static_cast<std::int64_t>(static_cast<double>(problem.totalArea)
-                                                   / static_cast<double>(usedCells) * 100.0);
+        result.fitness = percentCovered(problem.totalArea, static_cast<std::uint64_t>(usedCells));
         result.wasteCells = usedCells - problem.totalArea;
     }
     result.faults = std::move(faults).all();

@@ -43,6 +43,30 @@ TEST(LayoutCheck, GivesTheFiguresOfASoundLayout)
     EXPECT_EQ(sound.wasteCells, 20);
 }
 
+// The whole percent covered is exact for every pair of covered and used cells below
+// 2,000: a quotient in floating point gives one below a whole percent (29 of 100 cells
+// came out 28, in the layout command, the check and the runs alike).
+TEST(LayoutCheck, GivesTheWholePercentCoveredExactly)
+{
+    for (std::int64_t used = 1; used < 2000; ++used) {
+        for (std::int64_t covered = 0; covered <= used; ++covered) {
+            const std::int64_t percent = percentCovered(covered, static_cast<std::uint64_t>(used));
+            ASSERT_TRUE(percent * used <= 100 * covered && (percent + 1) * used > 100 * covered)
+                << covered << " of " << used << " cells gave " << percent;
+        }
+    }
+    EXPECT_EQ(percentCovered(std::int64_t{1} << 60, std::uint64_t{1} << 61), 50);
+
+    // 29 of 100 cells: a 29 x 1 piece on a strip 100 wide, and a 1 x 29 piece lifted to
+    // end at the 100th row of a strip 1 wide.
+    const Problem problem = test::problemOf(1, {{1, 29}});
+    const std::vector<Placement> lifted{{0, 1, 0, 71, 1, 29}};
+    const LayoutCheckResult checked = checkLayout(problem, lifted);
+    EXPECT_EQ(checked.usedHeight, 100);
+    EXPECT_EQ(checked.fitness, 29);
+    EXPECT_EQ(layoutFitness(test::problemOf(100, {{29, 1}}), {0}), 29.0);
+}
+
 // Each case corrupts the perfect layout of the example in one way.
 TEST(LayoutCheck, RefusesCorruptedLayoutsNamingThePieces)
 {
