@@ -4,7 +4,6 @@
 #include "parquo/files/TextNumbers.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <fstream>
 #include <istream>
 #include <iterator>
@@ -64,6 +63,9 @@ public:
         line = index;
         column = 0;
     }
+
+    // Puts the position at column `at` of the current line.
+    void skipTo(std::size_t at) { column = at; }
 
     std::size_t currentLine() const { return line; }
     std::size_t currentColumn() const { return column; }
@@ -149,7 +151,64 @@ std::optional<std::string> unreadableText(const std::string& content)
 struct PieceRecord {
     Polygon piece;
     std::int32_t quantity = 0;
+    // What may follow the quantity on its line: "fixed" (the type may not turn) and a
+    // name in double quotes.
+    bool fixed = false;
+    std::optional<std::string> name;
+    std::size_t line = 0;
 };
+
+// The longest name a piece type may have, in bytes.
+constexpr std::size_t MaxNameLength = 200;
+
+// Reads what may stand between a record's quantity and its lists, on the quantity's line:
+// the word "fixed" and a name in double quotes (two double quotes stand for one), in
+// either order.
+void readRecordAttributes(TextCursor& cursor, const std::string& recordName, PieceRecord& record)
+{
+    const std::size_t line = cursor.currentLine();
+    const std::string& text = cursor.lineText(line);
+    std::size_t pos = cursor.currentColumn();
+    for (;;) {
+        while (pos < text.size() && isBlank(text[pos]))
+            ++pos;
+        if (pos < text.size() && text[pos] == '"') {
+            if (record.name)
+                cursor.fail(line, recordName + " has two names");
+            std::string name;
+            std::size_t at = pos + 1;
+            for (;;) {
+                if (at >= text.size())
+                    cursor.fail(line, recordName + ": its name has no closing double quote");
+                if (text[at] == '"' && at + 1 < text.size() && text[at + 1] == '"') {
+                    name += '"';
+                    at += 2;
+                } else if (text[at] == '"') {
+                    ++at;
+                    break;
+                } else {
+                    if (static_cast<unsigned char>(text[at]) < ' ' || text[at] == 0x7f)
+                        cursor.fail(line, recordName + ": its name holds a control character");
+                    name += text[at++];
+                }
+            }
+            if (name.size() > MaxNameLength)
+                cursor.fail(line, recordName + ": its name must be at most " + std::to_string(MaxNameLength)
+                                      + " bytes long, found " + std::to_string(name.size()));
+            record.name = std::move(name);
+            pos = at;
+            continue;
+        }
+        if (text.compare(pos, 5, "fixed") == 0 && (pos + 5 == text.size() || isBlank(text[pos + 5]))) {
+            record.fixed = true;
+            pos += 5;
+            continue;
+        }
+        break;
+    }
+    cursor.moveTo(line);
+    cursor.skipTo(pos);
+}
 
 std::int32_t readPieceCount(const TextCursor& cursor, std::size_t sizeLine)
 {
@@ -232,6 +291,9 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
     if (*quantity < 0)
         cursor.fail(quantityLine, recordName + " has a negative quantity, " + std::to_string(*quantity));
 
+    PieceRecord record;
+    readRecordAttributes(cursor, recordName, record);
+
     std::optional<std::vector<std::int32_t>> xs;
     std::optional<std::vector<std::int32_t>> ys;
     for (int list = 0; list < 2; ++list) {
@@ -255,8 +317,8 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
         cursor.fail(recordLine, recordName + ": a piece needs at least 4 vertices, found "
                                     + std::to_string(xs->size()));
 
-    PieceRecord record;
     record.quantity = *quantity;
+    record.line = recordLine;
     Polygon& piece = record.piece;
     piece.id = type;
     for (std::size_t k = 0; k < xs->size(); ++k)
@@ -312,6 +374,125 @@ std::string readUnit(const TextCursor& cursor, std::size_t sizeLine)
     return {};
 }
 
+namespace {
+
+// The value of the setting line "key: value" among the lines before the size line, with
+// its line; nothing when no line sets it. A second line that sets it is refused.
+std::optional<std::pair<std::size_t, std::string>> settingLine(const TextCursor& cursor, std::size_t sizeLine,
+                                                               const std::string& key)
+{
+    std::optional<std::pair<std::size_t, std::string>> found;
+    for (std::size_t line = 0; line < sizeLine; ++line) {
+        const std::string& text = cursor.lineText(line);
+        const std::size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text.compare(start, key.size() + 1, key + ":") != 0)
+            continue;
+        if (found)
+            cursor.fail(line, "the " + key + " is set twice, on line " + std::to_string(found->first + 1)
+                                  + " and here");
+        const std::size_t from = text.find_first_not_of(" \t", start + key.size() + 1);
+        const std::size_t to = text.find_last_not_of(" \t");
+        found.emplace(line, from == std::string::npos ? std::string() : text.substr(from, to - from + 1));
+    }
+    return found;
+}
+
+// A whole number from 0 that fills `word`, or nothing.
+std::optional<std::int32_t> cellCount(const std::string& word)
+{
+    std::size_t pos = 0;
+    const IntegerRead read = readWholeInteger(word, pos);
+    if (read.status != IntegerRead::Status::Read || pos != word.size() || read.value < 0)
+        return std::nullopt;
+    return read.value;
+}
+
+// The settings of cutting that lines before the size line may give (each at most once):
+//   resolution: 0.1        the length of a cell in the unit, a decimal with a point
+//   kerf: 3                cells kept free between any two pieces
+//   trim: 10 10 5 5        cells kept free at the left, right, start and end of the strip
+//   rotation: allowed      pieces may turn by a quarter ("none", the default: they may not)
+void readCuttingSettings(const TextCursor& cursor, std::size_t sizeLine, Problem& problem)
+{
+    if (const auto resolution = settingLine(cursor, sizeLine, "resolution")) {
+        const auto length = decimalLength(resolution->second);
+        if (!length)
+            cursor.fail(resolution->first, "the resolution must be a length above 0 with at most 6 decimals after "
+                                           "a point, such as 0.1, found " + quotedWordAt(resolution->second, 0));
+        problem.cellLength = {length->first, length->second};
+    }
+    if (const auto kerf = settingLine(cursor, sizeLine, "kerf")) {
+        const std::optional<std::int32_t> cells = cellCount(kerf->second);
+        if (!cells)
+            cursor.fail(kerf->first, "the kerf must be a whole number of cells from 0, found "
+                                         + quotedWordAt(kerf->second, 0));
+        problem.kerf = *cells;
+    }
+    if (const auto trim = settingLine(cursor, sizeLine, "trim")) {
+        std::string text = trim->second;
+        std::replace(text.begin(), text.end(), ',', ' ');
+        std::istringstream words(text);
+        std::vector<std::int32_t> values;
+        for (std::string word; words >> word;) {
+            const std::optional<std::int32_t> cells = cellCount(word);
+            if (!cells)
+                cursor.fail(trim->first, "a trim must be a whole number of cells from 0, found \"" + word + "\"");
+            values.push_back(*cells);
+        }
+        if (values.size() != 4)
+            cursor.fail(trim->first, "the trim needs four numbers, left, right, start and end, found "
+                                         + std::to_string(values.size()));
+        problem.margins = {values[0], values[1], values[2], values[3]};
+    }
+    if (const auto rotation = settingLine(cursor, sizeLine, "rotation")) {
+        if (rotation->second != "allowed" && rotation->second != "none")
+            cursor.fail(rotation->first, "the rotation must be \"allowed\" or \"none\", found "
+                                             + quotedWordAt(rotation->second, 0));
+        problem.turning = rotation->second == "allowed";
+    }
+}
+
+// Keeps the name and the lock of a record's type: its records must agree on its name, and
+// it is fixed when any of them says so.
+void keepTypeAttributes(const TextCursor& cursor, const PieceRecord& record, Problem& problem)
+{
+    const std::int32_t type = record.piece.id;
+    const std::string typeName = "piece type " + std::to_string(type);
+    if (record.name) {
+        const auto [named, first] = problem.typeNames.emplace(type, *record.name);
+        if (!first && named->second != *record.name)
+            cursor.fail(record.line, typeName + " is named \"" + named->second + "\" before and \"" + *record.name
+                                         + "\" here");
+    }
+    if (record.fixed)
+        problem.fixedTypes.insert(type);
+}
+
+// The size of a piece, "1300 x 200", in the problem's unit.
+std::string sizeText(const Polygon& piece, const Problem& problem)
+{
+    return lengthInUnit(piece.width, problem.cellLength) + " x " + lengthText(piece.height, problem);
+}
+
+// Refuses a piece that no layout can hold: wider than the strip's usable width, and not
+// allowed to turn or as wide turned.
+void refuseUnfittable(const TextCursor& cursor, const PieceRecord& record, const Problem& problem)
+{
+    const Polygon& piece = record.piece;
+    const std::int32_t usable = problem.usableWidth();
+    if (piece.width <= usable)
+        return;
+    const bool mayTurn = problem.turning && problem.fixedTypes.count(piece.id) == 0 && piece.width != piece.height;
+    if (mayTurn && piece.height <= usable)
+        return;
+    const std::string name = record.name ? " (\"" + *record.name + "\")" : std::string();
+    cursor.fail(record.line, "a piece of type " + std::to_string(piece.id) + name + ", " + sizeText(piece, problem)
+                                 + ", is wider than the strip's usable width of " + lengthText(usable, problem)
+                                 + (mayTurn ? ", even turned" : problem.turning ? ", and its type is fixed" : ""));
+}
+
+}  // namespace
+
 Problem readProblem(std::istream& in, const std::string& fileName,
                     const PieceCountHandler& onPieceCount)
 {
@@ -325,6 +506,7 @@ Problem readProblem(std::istream& in, const std::string& fileName,
     if (!sizeLine)
         cursor.failWholeFile("no line contains \"size\"");
     problem.unit = readUnit(cursor, *sizeLine);
+    readCuttingSettings(cursor, *sizeLine, problem);
     problem.pieceCount = readPieceCount(cursor, *sizeLine);
     if (onPieceCount)
         onPieceCount(problem.pieceCount);
@@ -334,6 +516,10 @@ Problem readProblem(std::istream& in, const std::string& fileName,
         cursor.failWholeFile("no line after the size line (line " + std::to_string(*sizeLine + 1)
                              + ") contains \"width\"");
     problem.stripWidth = readStripWidth(cursor, *widthLine);
+    if (problem.usableWidth() < 1)
+        cursor.fail(*widthLine, "the trims leave no width of the strip: it is " + std::to_string(problem.stripWidth)
+                                    + " cells wide, its left and right trims are " + std::to_string(problem.margins.left)
+                                    + " and " + std::to_string(problem.margins.right));
 
     std::vector<PieceRecord> records;
     std::int64_t expandedCount = 0;
@@ -352,6 +538,7 @@ Problem readProblem(std::istream& in, const std::string& fileName,
             if (!type)
                 break;
             PieceRecord record = readRecord(cursor, *type, recordLine);
+            keepTypeAttributes(cursor, record, problem);
             if (record.quantity > 0) {
                 expandedCount += record.quantity;
                 totalArea += std::int64_t{record.piece.area} * record.quantity;
@@ -363,6 +550,9 @@ Problem readProblem(std::istream& in, const std::string& fileName,
         }
     }
 
+    // NOTE: after every record, since a type is fixed when any of its records says so.
+    for (const PieceRecord& record : records)
+        refuseUnfittable(cursor, record, problem);
     if (expandedCount != problem.pieceCount)
         cursor.fail(*sizeLine, "the size line gives " + std::to_string(problem.pieceCount)
                                    + " pieces but the records give " + std::to_string(expandedCount));
@@ -372,7 +562,7 @@ Problem readProblem(std::istream& in, const std::string& fileName,
         for (std::int32_t copy = 0; copy < record.quantity; ++copy)
             problem.pieces.push_back(record.piece);
     }
-    problem.totalArea = static_cast<std::int32_t>(totalArea);
+    problem.totalArea = totalArea;
     return problem;
 }
 

@@ -73,4 +73,35 @@ std::string quotedWordAt(const std::string& text, std::size_t pos)
     return "\"" + word + "\"";
 }
 
+std::optional<std::pair<std::int64_t, std::int32_t>> decimalLength(const std::string& text)
+{
+    constexpr std::int32_t MaxDecimals = 6;
+    constexpr std::int64_t MaxDigits = 1000000000000LL;
+    std::int64_t digits = 0;
+    std::int32_t decimals = 0;
+    bool point = false;
+    bool anyDigit = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        anyDigit = true;
+        digits = digits * 10 + (c - '0');
+        if (point)
+            ++decimals;
+        if (digits > MaxDigits || decimals > MaxDecimals)
+            return std::nullopt;
+    }
+    if (!anyDigit || digits == 0)
+        return std::nullopt;
+    while (decimals > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --decimals;
+    }
+    return std::make_pair(digits, decimals);
+}
+
 }  // namespace parquo

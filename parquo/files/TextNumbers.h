@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace parquo {
 
@@ -31,5 +33,10 @@ bool beginsLikeANumber(const std::string& text, std::size_t pos);
 // The word (up to the next blank) at `pos`, quoted, control characters shown as '?', or
 // "nothing" at the line end.
 std::string quotedWordAt(const std::string& text, std::size_t pos);
+
+// The length of a cell that the decimal `text` gives ("0.1", "2", "0.25"): above 0, with
+// a point before at most 6 decimals; trailing zeros after the point are dropped ("1.50" is
+// 15 and 1). Nothing for anything else.
+std::optional<std::pair<std::int64_t, std::int32_t>> decimalLength(const std::string& text);
 
 }  // namespace parquo

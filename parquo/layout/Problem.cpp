@@ -4,6 +4,50 @@
 
 namespace parquo {
 
+bool Problem::mayTurn(std::size_t piece) const
+{
+    const parquo_graphics::Polygon& shape = pieces[piece];
+    return turning && shape.width != shape.height && fixedTypes.count(shape.id) == 0;
+}
+
+bool Problem::hasWorkshopSettings() const
+{
+    return turning || kerf > 0 || margins.left > 0 || margins.right > 0 || margins.start > 0 || margins.end > 0;
+}
+
+std::string lengthInUnit(std::int64_t cells, const Problem::CellLength& length)
+{
+    // NOTE: in 128 bits, so that no length of a problem and no cell length can wrap.
+    const __int128 scaled = static_cast<__int128>(cells) * length.digits;
+    const bool negative = scaled < 0;
+    unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-scaled) : static_cast<unsigned __int128>(scaled);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    const auto decimals = static_cast<std::size_t>(length.decimals);
+    if (digits.size() <= decimals)
+        digits.insert(digits.begin(), decimals + 1 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - decimals);
+    std::string fraction = digits.substr(digits.size() - decimals);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+std::string lengthText(std::int64_t cells, const Problem& problem)
+{
+    return lengthInUnit(cells, problem.cellLength) + (problem.unit.empty() ? std::string() : ' ' + problem.unit);
+}
+
+const std::string& Problem::nameOf(std::int32_t type) const
+{
+    static const std::string none;
+    const auto found = typeNames.find(type);
+    return found == typeNames.end() ? none : found->second;
+}
+
 std::int32_t heightLowerBound(const Problem& problem)
 {
     if (problem.stripWidth < 1)

@@ -2,7 +2,10 @@
 
 #include "parquo/layout/Polygon.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,17 +15,61 @@ namespace parquo {
 // number is its position in `pieces`), the strip width, the file's size value (the
 // number of positions of an order) and the summed area of all pieces.
 struct Problem {
-    std::int32_t totalArea = 0;
+    std::int64_t totalArea = 0;
     std::int32_t stripWidth = 0;
     std::vector<parquo_graphics::Polygon> pieces;
     std::int32_t pieceCount = 0;
     // The length a cell stands for ("mm"), shown beside sizes and heights; empty when the
     // file names none.
     std::string unit;
+    // How long a cell is in the unit: `digits` tenths to the power `decimals` (a cell of
+    // 0.1 mm is 1 and 1); one whole unit unless the file says otherwise.
+    struct CellLength {
+        std::int64_t digits = 1;
+        std::int32_t decimals = 0;
+    } cellLength;
+    // The cells kept free between any two pieces: the width of the saw's cut.
+    std::int32_t kerf = 0;
+    // The cells kept free at the strip's edges: left and right across the strip, and where
+    // the used length begins (start) and ends (end).
+    struct Margins {
+        std::int32_t left = 0;
+        std::int32_t right = 0;
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+    } margins;
+    // Whether pieces may turn by a quarter, each type unless it is fixed (its grain or
+    // pattern must run along the strip).
+    bool turning = false;
+    std::set<std::int32_t> fixedTypes;
+    // The names the file gives piece types, by type number.
+    std::map<std::int32_t, std::string> typeNames;
+
+    // The width pieces may take up: the strip less its left and right margins.
+    std::int32_t usableWidth() const { return stripWidth - margins.left - margins.right; }
+
+    // Whether piece number `piece` may be laid turned by a quarter: turning is allowed, its
+    // type is not fixed and it is no square.
+    bool mayTurn(std::size_t piece) const;
+
+    // Whether the problem asks for more than whole pieces on a bare strip: turning, a kerf,
+    // margins. Files that say nothing of these lay out exactly as the plain strip does.
+    bool hasWorkshopSettings() const;
+
+    // The name of type `type`, empty when it has none.
+    const std::string& nameOf(std::int32_t type) const;
 };
 
 // No layout of `problem` is lower than this: the larger of its total area divided by the
 // strip width, rounded up, and its tallest piece. 0 for a problem without pieces or strip.
 std::int32_t heightLowerBound(const Problem& problem);
+
+// `cells` in the unit of a cell `length` long, as exact decimals with no trailing zeros:
+// 1395 cells of 0.1 are "139.5", 1200 of them "120".
+std::string lengthInUnit(std::int64_t cells, const Problem::CellLength& length);
+
+// `cells` in the problem's unit with the unit's name after a blank, when it has one:
+// "139.5 mm".
+std::string lengthText(std::int64_t cells, const Problem& problem);
 
 }  // namespace parquo

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,6 +123,56 @@ TEST(ProblemReader, TakesTheUnitFromALineBeforeTheSizeLine)
     }
 }
 
+// The settings of cutting: the lines before the size line, the words after a record's
+// quantity, and what they make of the problem.
+TEST(ProblemReader, ReadsTheSettingsOfCutting)
+{
+    const Problem problem = read("unit: mm\nresolution: 0.50\nkerf: 3\ntrim: 10, 20 5 7\nrotation: allowed\n"
+                                 "size: 3\nwidth: W: 100\nquantity\n"
+                                 "1 1 \"Side panel, \"\"left\"\"\" fixed\nx 0 69 69 0\ny 0 0 9 9\n"
+                                 "2 2 fixed\nx 0 4 4 0\ny 0 0 1 1\n");
+    EXPECT_EQ(problem.cellLength.digits, 5);
+    EXPECT_EQ(problem.cellLength.decimals, 1);
+    EXPECT_EQ(problem.kerf, 3);
+    EXPECT_EQ(problem.margins.left, 10);
+    EXPECT_EQ(problem.margins.right, 20);
+    EXPECT_EQ(problem.margins.start, 5);
+    EXPECT_EQ(problem.margins.end, 7);
+    EXPECT_EQ(problem.usableWidth(), 70);
+    EXPECT_TRUE(problem.turning);
+    EXPECT_EQ(problem.fixedTypes, (std::set<std::int32_t>{1, 2}));
+    EXPECT_EQ(problem.nameOf(1), "Side panel, \"left\"");
+    EXPECT_EQ(problem.nameOf(2), "");
+    EXPECT_FALSE(problem.mayTurn(0));
+    EXPECT_EQ(lengthText(1395, problem), "697.5 mm");
+    EXPECT_TRUE(problem.hasWorkshopSettings());
+
+    const Problem plain = read(std::string(Header) + "3 2\nx 0 4 4 0\ny 0 0 1 1\n");
+    EXPECT_FALSE(plain.hasWorkshopSettings());
+    EXPECT_FALSE(plain.mayTurn(0));
+    EXPECT_EQ(lengthText(1395, plain), "1395");
+
+    const Problem turning = read("rotation: allowed\nsize: 3\nwidth: W: 10\nquantity\n1 1\nx 0 11 11 0\ny 0 0 1 1\n"
+                                 "2 2\nx 0 2 2 0\ny 0 0 2 2\n");
+    EXPECT_TRUE(turning.mayTurn(0)) << "a piece longer than the strip is wide may lie across it turned";
+    EXPECT_FALSE(turning.mayTurn(1)) << "a square gains nothing by turning";
+}
+
+TEST(ProblemReader, GivesLengthsInTheUnitAsExactDecimals)
+{
+    const struct {
+        std::int64_t cells;
+        Problem::CellLength length;
+        const char* text;
+    } cases[] = {
+        {1395, {1, 1}, "139.5"},  {1200, {1, 1}, "120"},   {7, {25, 2}, "1.75"},  {3, {1, 3}, "0.003"},
+        {-15, {1, 1}, "-1.5"},    {0, {1, 1}, "0"},        {42, {1, 0}, "42"},    {5, {2, 0}, "10"},
+        {std::int64_t{1} << 40, {1, 6}, "1099511.627776"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lengthInUnit(c.cells, c.length), c.text) << c.cells;
+}
+
 TEST(ProblemReader, WithoutAQuantityLineHasNoPieces)
 {
     const Problem problem = read("size: 0\nwidth: W: 4\n");
@@ -229,7 +280,34 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
         {"unit: a-unit-far-too-long\nsize: 2\nwidth: W: 10\n",
          "p.txt:1: the unit must be one word of 1 to 16 characters, found \"a-unit-far-too-long\""},
         {"unit: m\x01m\nsize: 2\nwidth: W: 10\n", "p.txt:1: the unit must be one word of 1 to 16 characters, found \"m?m\""},
-    };
+            {"resolution: 0,1\nsize: 0\nwidth: W: 10\n",
+         "p.txt:1: the resolution must be a length above 0 with at most 6 decimals after a point, such as 0.1, found "
+         "\"0,1\""},
+        {"resolution: 0\nsize: 0\nwidth: W: 10\n",
+         "p.txt:1: the resolution must be a length above 0 with at most 6 decimals after a point, such as 0.1, found "
+         "\"0\""},
+        {"kerf: -1\nsize: 0\nwidth: W: 10\n", "p.txt:1: the kerf must be a whole number of cells from 0, found \"-1\""},
+        {"kerf: 1\nkerf: 2\nsize: 0\nwidth: W: 10\n", "p.txt:2: the kerf is set twice, on line 1 and here"},
+        {"trim: 1 2 3\nsize: 0\nwidth: W: 10\n",
+         "p.txt:1: the trim needs four numbers, left, right, start and end, found 3"},
+        {"trim: 1 2 x 4\nsize: 0\nwidth: W: 10\n", "p.txt:1: a trim must be a whole number of cells from 0, found \"x\""},
+        {"trim: 5 5 0 0\nsize: 0\nwidth: W: 10\n",
+         "p.txt:3: the trims leave no width of the strip: it is 10 cells wide, its left and right trims are 5 and 5"},
+        {"rotation: yes\nsize: 0\nwidth: W: 10\n", "p.txt:1: the rotation must be \"allowed\" or \"none\", found \"yes\""},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1 \"open\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:4: the record of piece type 1: its name has no closing double quote"},
+        {"size: 1\nwidth: W: 10\nquantity\n1 1 \"a\" \"b\"\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:4: the record of piece type 1 has two names"},
+        {"size: 2\nwidth: W: 10\nquantity\n1 1 \"a\"\nx 0 1 1 0\ny 0 0 1 1\n1 1 \"b\"\nx 0 1 1 0\ny 0 0 1 1\n",
+         "p.txt:7: piece type 1 is named \"a\" before and \"b\" here"},
+        {"unit: mm\nsize: 1\nwidth: W: 10\nquantity\n7 1 \"Door\"\nx 0 12 12 0\ny 0 0 1 1\n",
+         "p.txt:5: a piece of type 7 (\"Door\"), 13 x 2 mm, is wider than the strip's usable width of 10 mm"},
+        {"rotation: allowed\ntrim: 1 1 0 0\nsize: 1\nwidth: W: 10\nquantity\n7 1\nx 0 12 12 0\ny 0 0 8 8\n",
+         "p.txt:6: a piece of type 7, 13 x 9, is wider than the strip's usable width of 8, even turned"},
+        {"rotation: allowed\nsize: 2\nwidth: W: 10\nquantity\n7 1\nx 0 12 12 0\ny 0 0 1 1\n7 1 fixed\nx 0 1 1 0\n"
+         "y 0 0 1 1\n",
+         "p.txt:5: a piece of type 7, 13 x 2, is wider than the strip's usable width of 10, and its type is fixed"},
+};
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
         try {
@@ -261,10 +339,15 @@ TEST(ProblemReader, LoadsEveryInstanceWithItsBestHeightFillingTheStrip)
     }
 }
 
-TEST(ProblemReader, AcceptsPiecesWiderThanTheStrip)
+// A piece wider than the strip can never be laid, in any order: a typo (1300 for 130) is
+// named before anything runs instead of ending in empty layouts reported as results. A
+// piece that may turn and fits across the strip turned is kept.
+TEST(ProblemReader, RefusesPiecesWiderThanTheStripUnlessTheyMayTurnToFit)
 {
-    const Problem problem = read("size: 1\nwidth: W: 3\nquantity\n1 1\nx 0 9 9 0\ny 0 0 0 0\n");
-    EXPECT_EQ(problem.pieces[0].width, 10);
+    EXPECT_THROW(read("size: 1\nwidth: W: 3\nquantity\n1 1\nx 0 9 9 0\ny 0 0 0 0\n"), ProblemFileError);
+    const Problem turned = read("rotation: allowed\nsize: 1\nwidth: W: 3\nquantity\n1 1\nx 0 9 9 0\ny 0 0 0 0\n");
+    EXPECT_EQ(turned.pieces[0].width, 10);
+    EXPECT_TRUE(turned.mayTurn(0));
 }
 
 TEST(ProblemReader, RefusesWhatMustNotBeReadWhole)

@@ -142,6 +142,9 @@ TEST(ExactPhase, FindsALosslessOrderExactlyWhenOneExists)
             area += size.width * size.height;
         while (area % width != 0)
             --width;
+        // NOTE: a problem with a piece wider than its strip is no problem file at all.
+        if (std::any_of(sizes.begin(), sizes.end(), [&](const test::Size& size) { return size.width > width; }))
+            continue;
         const std::string path = (folder.path / "problem.txt").string();
         writeProblem(path, width, sizes);
         const ParquoEvalOpP evalOp = loaded(path);
