@@ -59,8 +59,7 @@ bool Batch::run(State& state, Milestone& milestone)
     if (registry.isOverridden("batch.statsfile") && !statisticsFile.empty()) {
         std::ofstream statistics(statisticsFile, resuming ? std::ios::app : std::ios::trunc);
         if (!statistics) {
-            if (logger.accepts(1))
-                logger.log(1, "Error: can't open batch statsfile (" + statisticsFile + ")!");
+            logger.error("Error: can't open batch statsfile (" + statisticsFile + ")!");
             return true;
         }
         if (!resuming)

@@ -492,9 +492,8 @@ void State::saveMilestone()
     if (parameters->isOverridden("log.filename"))
         mark.batchLogFile = batch.logFile();
     mark.measuredAt = currentTime;
-    // NOTE: logged whatever the level, so that the loss is kept among the notices.
     if (!milestone.save(*parameters, parameterDocument.document_element(), *enginePopulation, mark))
-        engineLogger->log(1, "Error: can't write milestone file (" + milestone.fileName() + ")!");
+        engineLogger->error("Error: can't write milestone file (" + milestone.fileName() + ")!");
 }
 
 void State::loadMilestone()
