@@ -504,7 +504,7 @@ void State::loadMilestone()
 
 bool State::runBatch()
 {
-    return batch.run(*this, milestone);
+    return batch.run(*this, milestone, batchObserver.get());
 }
 
 // The user operators, then every termination operator, even after one asked to stop.
@@ -702,6 +702,11 @@ void State::refuseOverwritingInputs(const StateP& self) const
 bool State::runsBatch() const
 {
     return batch.active();
+}
+
+void State::setBatchObserver(BatchObserverP observer)
+{
+    batchObserver = std::move(observer);
 }
 
 void State::setEvaluator(EvaluateOpP evaluator)
