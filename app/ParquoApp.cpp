@@ -61,6 +61,7 @@ const char* const ProblemSizeKey = "size";
 const char* const TimeLimitKey = "term.seconds";
 const char* const SeedKey = "randomizer.seed";
 const char* const BoundKey = "term.bound";
+const char* const RepeatsKey = "batch.repeats";
 
 const char* const RunsSetting = "batch/runs";
 const char* const GeometrySetting = "window/geometry";
@@ -149,6 +150,16 @@ QString quoted(const QString& text)
 std::string trimmed(const QString& text)
 {
     return text.trimmed().toStdString();
+}
+
+// The settings of an engine state made only to load the configured problem.
+// NOTE: the engine loads the problem of a file that asks it for a batch of its own only as
+// each run of the batch starts, so it is asked for a single run here.
+RunSettings loadingSettings()
+{
+    RunSettings settings{ProgramName, DefaultParameterFile, {}, {}, 1, {}};
+    settings.overrides.emplace_back(RepeatsKey, "1");
+    return settings;
 }
 
 // The number of runs `text` asks for: a whole number from 0 to MaxRuns, or nothing.
@@ -504,7 +515,7 @@ void ParquoApp::openOutput()
         return;
     }
     const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
+    const SearchRun loading(evalOp, loadingSettings());
     if (!loading.ready()) {
         showStatus(withReason(initialisationFailedText(), loading.errors().empty() ? "" : loading.errors().front()));
         return;
@@ -829,6 +840,11 @@ void ParquoApp::readParameterFile()
     const QVariant rememberedRuns = QSettings().value(QLatin1String(RunsSetting));
     if (const std::optional<std::int32_t> remembered = runsAskedFor(rememberedRuns.toString()))
         runCount = *remembered;
+    // A file that asks the engine for a batch of its own makes that many runs.
+    const std::optional<std::int32_t> repeats =
+        runsAskedFor(QString::fromStdString(file.entry(ParameterFile::Section::Registry, RepeatsKey)));
+    if (repeats && *repeats > 1)
+        runCount = *repeats;
     ui->Iterations->setText(QString::number(runCount));
     for (const OperatorEntry& entry : OperatorEntries) {
         (ui.get()->*entry.edit)->setText(
@@ -926,6 +942,10 @@ bool ParquoApp::writeParameterFile(const std::string& problemPath, std::int32_t 
         mirror(SeedKey, ui->seed->text(), readSeed);
         const auto boundText = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
         mirror(BoundKey, boundText(ui->stopAtBound->isChecked()), boundText(readStopAtBound));
+        // NOTE: the engine makes the batch a file asks for itself, so the file asks for the
+        // runs the window shows.
+        if (const std::optional<std::int32_t> asked = runsAskedFor(ui->Iterations->text()))
+            file.setEntry(ParameterFile::Section::Registry, RepeatsKey, std::to_string(*asked));
         file.setEntry(ParameterFile::Section::Permutation, ProblemSizeKey, std::to_string(size));
         for (const OperatorEntry& entry : OperatorEntries) {
             file.setEntry(ParameterFile::Section::Permutation, entry.key,
@@ -962,7 +982,7 @@ void ParquoApp::showStatus(const QString& text)
 void ParquoApp::showStartupLayout()
 {
     const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
+    const SearchRun loading(evalOp, loadingSettings());
     if (!loading.ready()) {
         showStatus(withReason(initialisationFailedText(), loading.errors().empty() ? "" : loading.errors().front()));
         return;

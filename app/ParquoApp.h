@@ -41,7 +41,8 @@ class RunTableModel;
 // the stop at the lower bound, the seed and the operator probabilities): they are read
 // once, at construction, and written back before the file is used again; the engine takes
 // them from the file only. Entries the file lacks are added only for controls the user
-// changed. It shows the layout of the configured problem in file order at start and after a
+// changed. The number of runs is the file's "batch.repeats" when that asks the engine for a
+// batch of its own (above 1), and is written back there whenever the file has the entry. It shows the layout of the configured problem in file order at start and after a
 // problem file is opened (a CSV or benchmark file is converted into a problem file under
 // "input/converted/" first), laid out on the window's own thread with an engine state that
 // is initialised only to load the problem, never run.

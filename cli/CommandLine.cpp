@@ -64,6 +64,10 @@ const char* const Usage =
     "           has one row per run (gap: how far the height is above the lower bound).\n"
     "           Ctrl+C stops the runs under way after their generation; their best\n"
     "           orders so far are written and the status is 130.\n"
+    "           A parameter file whose \"batch.repeats\" N is above 1 has the engine\n"
+    "           make its own batch of N runs, one after another, each with its own\n"
+    "           log file (\"log.filename\" with _1, _2, ... before its extension);\n"
+    "           --runs is then refused.\n"
     "           Started by mpirun -n K, each run is one search by K islands, one per\n"
     "           process, that pass emigrants around a ring; process 0 writes the\n"
     "           results, and the runs are made one after another.\n"
@@ -471,8 +475,10 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     settings.run.programName = "parquo2d-cli";
     settings.run.parameterFile = command.operands().empty() ? DefaultParameterFile : command.operands()[0];
     const std::string& parameterFile = settings.run.parameterFile;
-    if (const std::optional<std::string> runs = command.option("--runs"))
+    if (const std::optional<std::string> runs = command.option("--runs")) {
         settings.runs = wholeOption("--runs", *runs, 1, MaxRuns);
+        settings.runsChosen = true;
+    }
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     settings.jobs = cores;
     if (const std::optional<std::string> jobs = command.option("--jobs"))
@@ -549,7 +555,13 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
                  + std::to_string(report.evaluations) + '\t' + seconds + '\n';
         return true;
     };
-    runSearchBatch(settings, onStart, onReport);
+    try {
+        runSearchBatch(settings, onStart, onReport);
+    } catch (const RunCountConflict& conflict) {
+        throw UsageError{"--runs " + std::to_string(settings.runs) + " and \"batch.repeats\" "
+                         + std::to_string(conflict.repeats()) + " in " + parameterFile
+                         + " both ask for a number of runs; give one of them"};
+    }
     out << facts << table;
     if (interrupt && *interrupt) {
         if (writes)

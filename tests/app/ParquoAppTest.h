@@ -41,6 +41,9 @@ private slots:
     void aFailedBatchEndsWithTheButtonEnabled();
     void aParameterFileThatCannotBeWrittenStartsNoBatch();
     void aBatchRunsOnTheSettingsShown();
+    void theRunsCountIsTheEnginesOwnBatchOfTheFile_data();
+    void theRunsCountIsTheEnginesOwnBatchOfTheFile();
+    void aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch();
     void readingAResultFile_data();
     void readingAResultFile();
     void browsingStepsThroughTheLayouts_data();
