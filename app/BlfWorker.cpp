@@ -6,6 +6,7 @@
 #include "parquo/files/ResultFileWriter.h"
 #include "parquo/files/WorkingFolder.h"
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/search/ParquoEvalOp.h"
 #include "parquo/search/SearchRun.h"
 

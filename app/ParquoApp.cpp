@@ -19,6 +19,7 @@
 #include "parquo/files/WholeFile.h"
 #include "parquo/files/WorkingFolder.h"
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/search/ParquoEvalOp.h"
 #include "parquo/search/SearchRun.h"
 #include "ui_ParquoApp.h"
@@ -164,14 +165,6 @@ std::optional<std::int32_t> runsAskedFor(const QString& text)
 QString lengthText(std::int64_t length, const QString& unit)
 {
     return unit.isEmpty() ? QString::number(length) : QString::number(length) + QLatin1Char(' ') + unit;
-}
-
-// How far `height` lies above `bound`, in percent of the bound with two decimals.
-QString gapText(std::int64_t height, std::int32_t bound)
-{
-    if (bound < 1)
-        return QStringLiteral("—");
-    return QString::number(100.0 * static_cast<double>(height - bound) / bound, 'f', 2) + QLatin1Char('%');
 }
 
 // Whether `a` is a better layout than `b`: feasible, and lower (which is also fitter).
@@ -1047,15 +1040,14 @@ void ParquoApp::showFigures()
     const bool feasible = layout && layout->fitness > 0;
     ui->heightValue->setText(layout ? lengthText(layout->height, facts.unit) : none);
     ui->boundValue->setText(facts.lowerBound > 0 ? lengthText(facts.lowerBound, facts.unit) : none);
-    ui->gapValue->setText(feasible ? gapText(layout->height, facts.lowerBound) : none);
+    ui->gapValue->setText(feasible ? shownGap(gapPercent(layout->height, facts.lowerBound)) : none);
     if (feasible) {
-        const std::int64_t used = std::int64_t{facts.stripWidth} * layout->height;
-        const std::int64_t waste = used - facts.totalArea;
-        const QString area = facts.unit.isEmpty() ? QString::number(waste)
-                                                  : QString::number(waste) + QLatin1Char(' ') + facts.unit
+        const Waste waste = wasteOf(facts.stripWidth, layout->height, facts.totalArea);
+        const QString area = facts.unit.isEmpty() ? QString::number(waste.cells)
+                                                  : QString::number(waste.cells) + QLatin1Char(' ') + facts.unit
                                                         + QStringLiteral("²");
-        ui->wasteValue->setText(QStringLiteral("%1 (%2%)").arg(area).arg(
-            QString::number(100.0 * static_cast<double>(waste) / static_cast<double>(used), 'f', 1)));
+        ui->wasteValue->setText(QStringLiteral("%1 (%2)").arg(
+            area, QString::fromStdString(percentText(waste.percent, 1, HalfwayRounding::AwayFromZero))));
     } else {
         ui->wasteValue->setText(none);
     }
@@ -1092,7 +1084,7 @@ void ParquoApp::showProgress()
         best = tr("Najbolje do sada: fitness %1%, visina %2 (%3); donja granica %4, razlika %5.")
                    .arg(layout.fitness)
                    .arg(lengthText(layout.height, facts.unit), batchBest->name, lengthText(facts.lowerBound, facts.unit),
-                        gapText(layout.height, facts.lowerBound));
+                        shownGap(gapPercent(layout.height, facts.lowerBound)));
         lines << best;
     }
     ui->progressLabel->setText(lines.join(QLatin1Char('\n')));

@@ -16,6 +16,7 @@
 #include "parquo/files/WorkingFolder.h"
 #include "parquo/layout/BottomLeftFill.h"
 #include "parquo/layout/LayoutCheck.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/search/ParquoEvalOp.h"
 #include "parquo/search/SearchBatch.h"
 #include "parquo/search/SearchRun.h"
@@ -265,17 +266,6 @@ std::string problemFacts(const std::string& problemFile, const Problem& problem)
            + std::to_string(problem.totalArea) + ", lower bound " + withUnit(heightLowerBound(problem), problem) + '\n';
 }
 
-// How far `height` lies above the lower bound `bound`, in percent of the bound with two
-// decimals ("1.67%"); "-" without a bound.
-std::string gapText(std::int64_t height, std::int64_t bound)
-{
-    if (bound < 1)
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f%%", 100.0 * static_cast<double>(height - bound) / static_cast<double>(bound));
-    return text;
-}
-
 // Appends the row of a layout table for the placement `outcome` of line `line` of a
 // problem whose lower bound is `bound`: its number, the fitness, the height and the gap,
 // separated by TABs.
@@ -286,7 +276,7 @@ void appendTableRow(std::string& table, std::size_t line, const PlacementOutcome
     const int length = std::snprintf(
         row, sizeof row, "%zu\t%lld\t%u\t%s\n", line,
         static_cast<long long>(layoutFitness(problem, outcome, FitnessMeasure::Percent)), outcome.usedHeight,
-        gapText(outcome.usedHeight, bound).c_str());
+        gapText(gapPercent(outcome.usedHeight, bound)).c_str());
     table.append(row, static_cast<std::size_t>(std::max(length, 0)));
 }
 
@@ -294,7 +284,7 @@ void appendTableRow(std::string& table, std::size_t line, const PlacementOutcome
 std::string tableRow(std::size_t number, const parquo_graphics::GraphicsStruct& layout, const Problem& problem)
 {
     return std::to_string(number) + '\t' + std::to_string(static_cast<long long>(layout.fitness)) + '\t'
-           + std::to_string(layout.height) + '\t' + gapText(layout.height, heightLowerBound(problem));
+           + std::to_string(layout.height) + '\t' + gapText(gapPercent(layout.height, heightLowerBound(problem)));
 }
 
 // Opens the result file `path` for reading, after refusing what must not be read whole.
@@ -657,13 +647,9 @@ int checkCommand(const std::vector<std::string>& words, std::ostream& out)
         for (const std::string& fault : result.faults)
             out << name << fault << '\n';
         faults += result.faults.size();
-        const std::int64_t usedCells = std::int64_t{problem.stripWidth} * result.usedHeight;
-        char waste[32];
-        std::snprintf(waste, sizeof waste, "%.2f%%",
-                      usedCells > 0 ? 100.0 * static_cast<double>(result.wasteCells) / static_cast<double>(usedCells)
-                                    : 0.0);
+        const Waste waste = wasteOf(problem.stripWidth, result.usedHeight, problem.totalArea);
         out << name << "height " << result.usedHeight << ", fitness " << result.fitness << ", waste "
-            << result.wasteCells << " cells (" << waste << ")\n";
+            << result.wasteCells << " cells (" << percentText(waste.percent, 2) << ")\n";
     }
     if (faults > 0)
         throw std::runtime_error(path + ": the placements are not a sound layout of " + command.operands()[0]);

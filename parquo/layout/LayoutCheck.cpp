@@ -1,5 +1,7 @@
 #include "parquo/layout/LayoutCheck.h"
 
+#include "parquo/layout/LowerBound.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -151,7 +153,7 @@ LayoutCheckResult checkLayout(const Problem& problem, const std::vector<Placemen
     if (usedCells > 0) {
         result.fitness = static_cast<std::int64_t>(static_cast<double>(problem.totalArea)
                                                    / static_cast<double>(usedCells) * 100.0);
-        result.wasteCells = usedCells - problem.totalArea;
+        result.wasteCells = wasteOf(problem.stripWidth, result.usedHeight, problem.totalArea).cells;
     }
     result.faults = std::move(faults).all();
     return result;
