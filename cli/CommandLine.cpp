@@ -17,6 +17,7 @@
 #include "parquo/layout/BottomLeftFill.h"
 #include "parquo/layout/LayoutCheck.h"
 #include "parquo/layout/LowerBound.h"
+#include "parquo/search/FinishedRuns.h"
 #include "parquo/search/ParquoEvalOp.h"
 #include "parquo/search/SearchBatch.h"
 #include "parquo/search/SearchRun.h"
@@ -280,13 +281,6 @@ void appendTableRow(std::string& table, std::size_t line, const PlacementOutcome
     table.append(row, static_cast<std::size_t>(std::max(length, 0)));
 }
 
-// The first fields of a table row: a number, the layout's fitness, its height and its gap.
-std::string tableRow(std::size_t number, const parquo_graphics::GraphicsStruct& layout, const Problem& problem)
-{
-    return std::to_string(number) + '\t' + std::to_string(static_cast<long long>(layout.fitness)) + '\t'
-           + std::to_string(layout.height) + '\t' + gapText(gapPercent(layout.height, heightLowerBound(problem)));
-}
-
 // Opens the result file `path` for reading, after refusing what must not be read whole.
 // Throws ResultFileError.
 std::ifstream openResultFile(const std::string& path)
@@ -436,6 +430,23 @@ std::string firstError(const std::vector<std::string>& errors)
     return errors.empty() ? std::string("the engine gave no reason") : errors.front();
 }
 
+// Why the runs stop at the run of `report`, which is refused for `refusal`, in a batch that
+// began with the problem file `problemFile`.
+std::string refusalText(RunRefusal refusal, const RunReport& report, const std::string& problemFile)
+{
+    const std::string run = "run " + std::to_string(report.run);
+    switch (refusal) {
+    case RunRefusal::NotStarted:
+        return run + " could not start, so the runs stop here: " + firstError(report.errors);
+    case RunRefusal::OtherProblem:
+        return run + " searched the problem " + report.problem->problemFile() + ", not " + problemFile
+               + " as the runs before it, so the runs stop here";
+    case RunRefusal::NotSearched:
+        break;
+    }
+    return run + " could not be carried out, so the runs stop here: " + firstError(report.errors);
+}
+
 int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
                std::atomic<bool>* interrupt)
 {
@@ -482,7 +493,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     if (interrupt)
         settings.stop = StopRequest(std::shared_ptr<void>(), interrupt);
 
-    std::unique_ptr<ResultFileWriter> resultFile;
+    FinishedRuns finishedRuns;
     std::optional<PlacementsFile> placements;
     std::string facts;
     std::string table = RunTableHeader;
@@ -492,6 +503,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         throw std::runtime_error(why);
     };
     const auto onStart = [&](const ParquoEvalOp& first) {
+        finishedRuns.start(first);
         if (!writes)
             return;
         const std::string& problemFile = first.problemFile();
@@ -503,40 +515,40 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         if (const std::optional<std::string> overwrite = evo::overwrittenInput(
                 outputs, {{"parameter file", parameterFile}, {"problem file", problemFile}}))
             throw std::runtime_error(*overwrite);
-        resultFile = std::make_unique<ResultFileWriter>(resultPath);
+        finishedRuns.openResultFile(resultPath);
         if (csvPath)
             placements.emplace(*csvPath, "run", first.problem().unit);
         facts = problemFacts(problemFile, first.problem());
     };
     const auto onReport = [&](const RunReport& report) {
         const std::string run = std::to_string(report.run);
-        if (!writes && (!report.started || !report.order) && report.errors.empty())
-            throw SilentStop{};
-        if (!report.started)
-            stop("run " + run + " could not start, so the runs stop here: " + firstError(report.errors));
-        if (!report.order)
-            stop("run " + run + " could not be carried out, so the runs stop here: " + firstError(report.errors));
+        if (const std::optional<RunRefusal> refusal = finishedRuns.refusalOf(report)) {
+            if (!writes && report.errors.empty())
+                throw SilentStop{};
+            stop(refusalText(*refusal, report, finishedRuns.problemFile()));
+        }
         for (const std::string& error : report.errors)
             failures.push_back("run " + run + ": " + error);
         if (!writes)
             return true;
-        try {
-            if (resultFile->append(resultLine(*report.order)) == ResultFileWriter::Placement::Remade)
-                err << "parquo2d-cli: " << resultFile->path().string() << ": the result file was removed during the batch; its "
-                    << resultFile->lineCount() << " lines were written to it again\n";
-        } catch (const ResultWriteError& failure) {
-            stop(failure.what());
-        }
+        const FinishedRun finished = finishedRuns.take(report);
+        if (finished.lineFailure)
+            stop(finished.lineFailure->what());
+        const ResultFileWriter& resultFile = finishedRuns.resultFile();
+        if (finished.placement == ResultFileWriter::Placement::Remade)
+            err << "parquo2d-cli: " << resultFile.path().string() << ": the result file was removed during the batch; its "
+                << resultFile.lineCount() << " lines were written to it again\n";
         const Problem& problem = report.problem->problem();
-        const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, *report.order);
+        const parquo_graphics::GraphicsStructP& layout = finished.layout;
         if (placements)
             placements->write(static_cast<std::int64_t>(report.run), *layout, *report.order);
         if (svgFolder)
             writeDrawing(*svgFolder, "run_" + run, layout, report.problem->problemFile(), problem);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
-        table += tableRow(report.run, *layout, problem) + '\t' + std::to_string(report.seed) + '\t'
-                 + std::to_string(report.evaluations) + '\t' + seconds + '\n';
+        table += std::to_string(report.run) + '\t' + std::to_string(static_cast<long long>(layout->fitness)) + '\t'
+                 + std::to_string(layout->height) + '\t' + gapText(finished.gap) + '\t' + std::to_string(report.seed)
+                 + '\t' + std::to_string(report.evaluations) + '\t' + seconds + '\n';
         return true;
     };
     runSearchBatch(settings, onStart, onReport);
