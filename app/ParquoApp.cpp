@@ -12,7 +12,7 @@
 #include "evo/core/FormatReal.h"
 #include "evo/core/InputFile.h"
 #include "evo/core/Param.h"
-#include "parquo/files/ProblemImport.h"
+#include "parquo/files/ProblemSource.h"
 #include "parquo/files/ProblemReader.h"
 #include "parquo/files/ResultFile.h"
 #include "parquo/files/TextNumbers.h"
@@ -174,25 +174,6 @@ bool isBetter(const parquo_graphics::GraphicsStruct& a, const parquo_graphics::G
         return layout.fitness > 0 ? layout.height : std::numeric_limits<std::int32_t>::max();
     };
     return key(a) < key(b);
-}
-
-// Whether `path` is to be read as a problem file: not a CSV file, and holding the size
-// line a problem file begins with. A file that cannot be read is left to the problem
-// reader, which says why.
-bool isProblemFile(const std::string& path)
-{
-    if (QFileInfo(QFile::decodeName(path.c_str())).suffix().toLower() == QLatin1String("csv"))
-        return false;
-    if (evo::inputFileRefusal(path))
-        return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return true;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("size") != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -446,23 +427,17 @@ bool ParquoApp::openProblemPath(const QString& chosen)
 // cannot be converted (the status bar says why) or the user gave no strip width.
 std::optional<std::string> ParquoApp::convertedProblem(const std::string& path, const QString& shownName)
 {
-    const QString unreadable = tr("Došlo je do pogreške pri čitanju ulazne datoteke.");
-    if (const std::optional<std::string> refusal = evo::inputFileRefusal(path)) {
-        showStatus(withReason(unreadable, path + ": " + *refusal));
-        return std::nullopt;
-    }
     std::string text;
     try {
-        std::ifstream in(path, std::ios::binary);
-        const ImportedPieces pieces = importPieces(in, path);
+        const ImportedPieces pieces = readPieceList(path);
         std::optional<std::int32_t> width = pieces.stripWidth;
         if (!width)
             width = askStripWidth(shownName);
         if (!width)
             return std::nullopt;
-        text = problemFileText(pieces, *width, "Converted from " + std::filesystem::path(path).filename().string());
+        text = convertedProblemText(pieces, *width, path);
     } catch (const ImportError& error) {
-        showStatus(withReason(unreadable, error.what()));
+        showStatus(withReason(tr("Došlo je do pogreške pri čitanju ulazne datoteke."), error.what()));
         return std::nullopt;
     }
     const std::filesystem::path folder(ConvertedFolder);

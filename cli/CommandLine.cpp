@@ -8,6 +8,7 @@
 #include "parquo/files/CsvLine.h"
 #include "parquo/files/PlacementsFile.h"
 #include "parquo/files/ProblemImport.h"
+#include "parquo/files/ProblemSource.h"
 #include "parquo/files/ProblemReader.h"
 #include "parquo/files/ResultFile.h"
 #include "parquo/files/ResultFileWriter.h"
@@ -680,18 +681,12 @@ int convertCommand(const std::vector<std::string>& words, std::ostream& out)
     if (const std::optional<std::string> text = command.option("--width"))
         width = static_cast<std::int32_t>(wholeOption("--width", *text, 1, 2147483647));
 
-    if (const std::optional<std::string> refusal = evo::inputFileRefusal(input))
-        throw ImportError(input + ": " + *refusal);
-    std::ifstream in(input, std::ios::binary);
-    if (!in)
-        throw ImportError(input + ": cannot open the file");
-    const ImportedPieces pieces = importPieces(in, input);
+    const ImportedPieces pieces = readPieceList(input);
     if (!width)
         width = pieces.stripWidth;
     if (!width)
         throw ImportError(input + ": the file gives no strip width; name it with --width W");
-    const std::string text = problemFileText(
-        pieces, *width, "Converted from " + std::filesystem::path(input).filename().string());
+    const std::string text = convertedProblemText(pieces, *width, input);
     if (!output) {
         out << text;
         return ExitOk;
