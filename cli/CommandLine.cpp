@@ -537,8 +537,9 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
             stop(finished.lineFailure->what());
         const ResultFileWriter& resultFile = finishedRuns.resultFile();
         if (finished.placement == ResultFileWriter::Placement::Remade)
-            err << "parquo2d-cli: " << resultFile.path().string() << ": the result file was removed during the batch; its "
-                << resultFile.lineCount() << " lines were written to it again\n";
+            err << "parquo2d-cli: " << resultFile.path().string()
+                << ": the result file was removed during the batch; its " << resultFile.lineCount()
+                << " lines were written to it again\n";
         const Problem& problem = report.problem->problem();
         const parquo_graphics::GraphicsStructP& layout = finished.layout;
         if (placements)
