@@ -370,12 +370,9 @@ void ParquoApp::openOutput()
         showStatus(withReason(unreadable, path + ": cannot open the result file"));
         return;
     }
-    const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
-    if (!loading.ready()) {
-        showStatus(withReason(initialisationFailedText(), loading.errors().empty() ? "" : loading.errors().front()));
+    const ParquoEvalOpP evalOp = loadConfiguredProblem();
+    if (!evalOp)
         return;
-    }
     // NOTE: the orders are kept as numbers and laid out when shown; a layout takes many
     // times the memory of its order.
     const std::size_t pieceCount = evalOp->problem().pieces.size();
@@ -575,9 +572,7 @@ void ParquoApp::exportLayout()
         showStatus(tr("Nema prikazanog rasporeda za izvoz."));
         return;
     }
-    const QString base = QStringLiteral("./output/") + QFileInfo(QString::fromStdString(problemFileName())).completeBaseName()
-                         + QLatin1Char('-') + shown.numberColumn + QLatin1Char('-') + QString::number(shown.number);
-    QString path = askSaveFileName(tr("Izvezi raspored"), base + QStringLiteral(".svg"),
+    QString path = askSaveFileName(tr("Izvezi raspored"), exportBaseName() + QStringLiteral(".svg"),
                                    tr("SVG crtež (*.svg);;PNG slika (*.png);;PDF dokument (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -604,9 +599,7 @@ void ParquoApp::exportPlacements()
         showStatus(tr("Nema prikazanog rasporeda za izvoz."));
         return;
     }
-    const QString base = QStringLiteral("./output/") + QFileInfo(QString::fromStdString(problemFileName())).completeBaseName()
-                         + QLatin1Char('-') + shown.numberColumn + QLatin1Char('-') + QString::number(shown.number);
-    const QString path = askSaveFileName(tr("Izvezi položaje dijelova"), base + QStringLiteral(".csv"),
+    const QString path = askSaveFileName(tr("Izvezi položaje dijelova"), exportBaseName() + QStringLiteral(".csv"),
                                          tr("CSV (*.csv)"));
     if (path.isEmpty())
         return;
@@ -615,6 +608,15 @@ void ParquoApp::exportPlacements()
         showStatus(*failure);
     else
         showStatus(tr("Položaji dijelova izvezeni su u %1.").arg(path));
+}
+
+// The path an export of the layout shown is offered under, without its extension: the
+// problem file's name without its extension, then the run or line and its number, in the
+// result folder ("./output/C1P1-run-3").
+QString ParquoApp::exportBaseName() const
+{
+    return QStringLiteral("./output/") + QFileInfo(QString::fromStdString(problemFileName())).completeBaseName()
+           + QLatin1Char('-') + shown.numberColumn + QLatin1Char('-') + QString::number(shown.number);
 }
 
 void ParquoApp::showAbout()
@@ -671,14 +673,24 @@ void ParquoApp::showStatus(const QString& text)
     statusLabel->setText(text);
 }
 
-void ParquoApp::showStartupLayout()
+// The evaluation operator of an engine state initialised only to load the problem the
+// parameter file names now; empty, with the reason in the status bar, when it cannot.
+ParquoEvalOpP ParquoApp::loadConfiguredProblem()
 {
-    const auto evalOp = std::make_shared<ParquoEvalOp>();
+    auto evalOp = std::make_shared<ParquoEvalOp>();
     const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
     if (!loading.ready()) {
         showStatus(withReason(initialisationFailedText(), loading.errors().empty() ? "" : loading.errors().front()));
-        return;
+        return nullptr;
     }
+    return evalOp;
+}
+
+void ParquoApp::showStartupLayout()
+{
+    const ParquoEvalOpP evalOp = loadConfiguredProblem();
+    if (!evalOp)
+        return;
     holdStartupLayout(*evalOp);
 }
 

@@ -216,6 +216,7 @@ private:
     std::string problemFileName() const;
     void showTitle();
     void showStatus(const QString& text);
+    ParquoEvalOpP loadConfiguredProblem();
     void showStartupLayout();
     void holdStartupLayout(const ParquoEvalOp& loaded);
     void takeProblemFacts(const Problem& problem);
@@ -227,6 +228,7 @@ private:
     void fitRunTable();
     void setBatchRunning(bool running);
     void applyTexts();
+    QString exportBaseName() const;
     void rememberFolder(const QString& path);
     QString lastFolder() const;
     void endBatch();
