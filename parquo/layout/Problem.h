@@ -21,8 +21,4 @@ struct Problem {
     std::string unit;
 };
 
-// No layout of `problem` is lower than this: the larger of its total area divided by the
-// strip width, rounded up, and its tallest piece. 0 for a problem without pieces or strip.
-std::int32_t heightLowerBound(const Problem& problem);
-
 }  // namespace parquo

@@ -9,6 +9,7 @@
 #include "evo/population/Population.h"
 #include "parquo/files/ProblemReader.h"
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 
 #include <algorithm>
 #include <fstream>

@@ -667,18 +667,30 @@ void ParquoAppTest::theRunsCountIsTheEnginesOwnBatchOfTheFile()
     QCOMPARE(window.layoutCount(), 1);
 }
 
+void ParquoAppTest::aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch_data()
+{
+    QTest::addColumn<QByteArray>("repeats");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("a batch of 3 becomes one of 2") << QByteArray("3") << QByteArray("2");
+    QTest::newRow("a single run stays one: the window makes the 2") << QByteArray("1") << QByteArray("1");
+}
+
 // A runs count changed in the window once left the file's batch of its own as it was, and
-// the engine made the file's number of runs.
+// the engine made the file's number of runs. A file that asks for no batch of its own keeps
+// its entry, or every later batch of the window would be the engine's, one run at a time.
 void ParquoAppTest::aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch()
 {
+    QFETCH(QByteArray, repeats);
+    QFETCH(QByteArray, written);
     WorkingFolder folder;
     WorkingFolder::write(QStringLiteral("input/example.txt"), exampleProblem());
-    WorkingFolder::write(ParameterFilePath, withOwnBatch("3"));
+    WorkingFolder::write(ParameterFilePath, withOwnBatch(repeats));
     AnsweringWindow window;
 
     QVERIFY(runBatch(window, QStringLiteral("2")));
 
-    QCOMPARE(WorkingFolder::read(ParameterFilePath), withOwnBatch("2"));
+    QCOMPARE(WorkingFolder::read(ParameterFilePath), withOwnBatch(written));
     QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
     QCOMPARE(window.layoutCount(), 2);
     QCOMPARE(placementsHeld(window), placementsOfResultLines(QStringLiteral("input/example.txt")));

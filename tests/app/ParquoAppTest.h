@@ -43,6 +43,7 @@ private slots:
     void aBatchRunsOnTheSettingsShown();
     void theRunsCountIsTheEnginesOwnBatchOfTheFile_data();
     void theRunsCountIsTheEnginesOwnBatchOfTheFile();
+    void aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch_data();
     void aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch();
     void readingAResultFile_data();
     void readingAResultFile();
