@@ -2,10 +2,8 @@
 
 #include "app/GenerationOp.h"
 #include "app/WindowTexts.h"
-#include "parquo/files/ResultFile.h"
-#include "parquo/files/ResultFileWriter.h"
 #include "parquo/files/WorkingFolder.h"
-#include "parquo/layout/BottomLeftFill.h"
+#include "parquo/search/FinishedRuns.h"
 #include "parquo/search/ParquoEvalOp.h"
 #include "parquo/search/SearchRun.h"
 
@@ -90,9 +88,9 @@ void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
         return BatchFailure{reason};
     };
 
-    std::optional<ResultFileWriter> resultFile;
+    FinishedRuns finishedRuns;
     try {
-        resultFile.emplace(defaultResultPath(fileName));
+        finishedRuns.openResultFile(defaultResultPath(fileName));
     } catch (const ResultWriteError& failure) {
         throw resultFileFailure(failure);
     }
@@ -128,16 +126,15 @@ void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
         }
         return taken;
     };
-    std::string problemFile;
     const auto onStart = [&](const ParquoEvalOp& first) {
-        problemFile = first.problemFile();
+        finishedRuns.start(first);
         const Problem& problem = first.problem();
         BatchFacts facts;
         facts.runs = runCount;
         facts.pieceCount = static_cast<std::int32_t>(problem.pieces.size());
         facts.stripWidth = problem.stripWidth;
         facts.totalArea = problem.totalArea;
-        facts.lowerBound = heightLowerBound(problem);
+        facts.lowerBound = finishedRuns.lowerBound();
         facts.fitnessBound = first.fitnessBound();
         facts.unit = QString::fromStdString(problem.unit);
         emit batchStarted(facts);
@@ -145,37 +142,35 @@ void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
     const auto onReport = [&](const RunReport& report) {
         if (const GenerationOpP reporter = takeReporter(report.run))
             reporter->flush();
-        if (!report.started)
+        const std::optional<RunRefusal> refusal = finishedRuns.refusalOf(report);
+        if (refusal == RunRefusal::NotStarted)
             throw BatchFailure{initialisationFailedText() + reasonOf(report.errors)};
-        // NOTE: the parameter file is read afresh for every run, but a result file holds the
-        // lines of one problem only.
-        if (report.problem->problemFile() != problemFile)
+        if (refusal == RunRefusal::OtherProblem)
             throw BatchFailure{tr("Izvršavanje je zaustavljeno: datoteka s parametrima sada navodi problem %1, a "
                                   "izvršavanje je počelo s %2.")
                                    .arg(QString::fromStdString(report.problem->problemFile()),
-                                        QString::fromStdString(problemFile))};
+                                        QString::fromStdString(finishedRuns.problemFile()))};
         keep(warnings, report.warnings);
-        if (!report.order)
+        if (refusal == RunRefusal::NotSearched)
             throw BatchFailure{initialisationFailedText() + reasonOf(report.errors)};
         keep(warnings, report.errors);
+        const FinishedRun finished = finishedRuns.take(report);
         RunResult result;
         result.run = static_cast<std::int32_t>(report.run);
         result.order = *report.order;
-        result.layout = bottomLeftFill(report.problem->problem(), result.order);
+        result.layout = finished.layout;
         result.seed = report.seed;
         result.evaluations = report.evaluations;
         result.seconds = report.seconds;
         result.cut = report.cut;
         results.append(result);
         emit runFinished(result);
-        try {
-            if (resultFile->append(resultLine(result.order)) == ResultFileWriter::Placement::Remade)
-                warnings << tr("Izlazna datoteka bila je obrisana tijekom izvršavanja; njeni su retci ponovno "
-                               "zapisani u %1.")
-                                .arg(QString::fromStdString(resultFile->path().string()));
-        } catch (const ResultWriteError& failure) {
-            throw resultFileFailure(failure);
-        }
+        if (finished.lineFailure)
+            throw resultFileFailure(*finished.lineFailure);
+        if (finished.placement == ResultFileWriter::Placement::Remade)
+            warnings << tr("Izlazna datoteka bila je obrisana tijekom izvršavanja; njeni su retci ponovno "
+                           "zapisani u %1.")
+                            .arg(QString::fromStdString(finishedRuns.resultFile().path().string()));
         return true;
     };
     runSearchBatch(settings, onStart, onReport);

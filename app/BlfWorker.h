@@ -22,9 +22,11 @@ namespace parquo {
 // under way after their generation: their best orders so far are written like finished
 // runs', and no run starts any more. The result file is locked for the whole batch, so a
 // second batch on it (from the command line) is refused. All runs search the problem the
-// first run loaded: a run whose parameter file names another problem stops the batch. Only
-// texts, figures and layouts leave the worker's thread, as signal arguments; the engine
-// objects stay on it.
+// first run loaded: a run whose parameter file names another problem stops the batch. A
+// parameter file that asks the engine for a batch of its own ("batch.repeats" above 1)
+// makes that many runs instead, one after another in one engine state, each with its own
+// log and milestone file. Only texts, figures and layouts leave the worker's thread, as
+// signal arguments; the engine objects stay on it.
 class BlfWorker : public QObject {
     Q_OBJECT
 

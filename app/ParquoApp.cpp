@@ -1,6 +1,5 @@
 #include "app/ParquoApp.h"
 
-#include "app/AlgorithmChoice.h"
 #include "app/ConvergencePlot.h"
 #include "app/Language.h"
 #include "app/LayoutExport.h"
@@ -8,24 +7,23 @@
 #include "app/PolygonView.h"
 #include "app/ProblemEditor.h"
 #include "app/RunTableModel.h"
+#include "app/SettingsForm.h"
 #include "app/WindowTexts.h"
 #include "evo/core/FormatReal.h"
 #include "evo/core/InputFile.h"
-#include "evo/core/Param.h"
-#include "parquo/files/ProblemImport.h"
+#include "parquo/files/ProblemSource.h"
 #include "parquo/files/ProblemReader.h"
 #include "parquo/files/ResultFile.h"
-#include "parquo/files/TextNumbers.h"
 #include "parquo/files/WholeFile.h"
 #include "parquo/files/WorkingFolder.h"
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/search/ParquoEvalOp.h"
 #include "parquo/search/SearchRun.h"
 #include "ui_ParquoApp.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,90 +41,21 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <numeric>
-#include <variant>
 #include <vector>
 
 namespace parquo {
 
 namespace {
 
-const char* const ProblemFileKey = "tsp.infile";
-const char* const PopulationSizeKey = "population.size";
-const char* const ProblemSizeKey = "size";
-const char* const TimeLimitKey = "term.seconds";
-const char* const SeedKey = "randomizer.seed";
-const char* const BoundKey = "term.bound";
-
-const char* const RunsSetting = "batch/runs";
 const char* const GeometrySetting = "window/geometry";
 const char* const FolderSetting = "window/lastFolder";
 
 // Where files brought in from other formats are converted to problem files.
 const char* const ConvertedFolder = "input/converted";
-
-// The operator probabilities in the order they are read and written, each with the line
-// edit that shows it, the caption beside it, whether it is a crossover, and what it does.
-struct OperatorEntry {
-    const char* key;
-    QLineEdit* Ui_ParquoAppClass::*edit;
-    const char* caption;
-    bool crossover;
-    const char* description;
-};
-
-const OperatorEntry OperatorEntries[] = {
-    {"crx.COSA", &Ui_ParquoAppClass::COSA, "COSA", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje kooperativnog simuliranog kaljenja (Wendt i Koenig 1997): dio "
-                                            "prvog roditelja obrne se tako da susjedi budu kao u drugom.")},
-    {"crx.DPX", &Ui_ParquoAppClass::DPX, "DPX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje koje čuva udaljenost (Freisleben i Merz 1996): mjesta na "
-                                            "kojima se roditelji slažu ostaju, ostali se dijelovi izmiješaju.")},
-    {"crx.OBX", &Ui_ParquoAppClass::OBX, "OBX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje po redoslijedu (Syswerda 1991): drugi roditelj, s nasumično "
-                                            "odabranim dijelovima poredanima kao u prvom.")},
-    {"crx.OPX", &Ui_ParquoAppClass::OPX, "OPX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje redoslijeda s jednom točkom: prvi roditelj do reza, ostali "
-                                            "dijelovi redom kojim stoje u drugom.")},
-    {"crx.OX", &Ui_ParquoAppClass::OX, "OX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje redoslijeda (Davis 1985): odsječak prvog roditelja, ostali "
-                                            "dijelovi redom drugog, nastavljajući iza odsječka.")},
-    {"crx.OX2", &Ui_ParquoAppClass::OX2, "OX2", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje redoslijeda bez omatanja: odsječak prvog roditelja, ostali "
-                                            "dijelovi slijeva redom drugog.")},
-    {"crx.PBX", &Ui_ParquoAppClass::PBX, "PBX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje po položajima (Syswerda 1991): svako mjesto od prvog roditelja "
-                                            "s vjerojatnošću 1/2, ostali dijelovi redom drugog.")},
-    {"crx.PMX", &Ui_ParquoAppClass::PMX, "PMX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Djelomično preslikano križanje (Goldberg i Lingle 1985): odsječak prvog "
-                                            "roditelja, ostalo iz drugog preko preslikavanja odsječka.")},
-    {"crx.SPX", &Ui_ParquoAppClass::SPX, "SPX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Križanje zamjenom: ista dva dijela zamijene se u kopiji svakog roditelja "
-                                            "i ostaje bolja kopija (dvije evaluacije).")},
-    {"crx.ULX", &Ui_ParquoAppClass::ULX, "ULX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Jednoliko slično križanje (Tate i Smith 1995): mjesta na kojima se "
-                                            "roditelji slažu ostaju, ostala od nasumičnog roditelja.")},
-    {"crx.UPMX", &Ui_ParquoAppClass::UPMX, "UPMX", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Jednoliko djelomično preslikano križanje (Cicirello i Smith 2000): "
-                                            "trećina mjesta prvog roditelja uskladi se s drugim zamjenama.")},
-    {"crx.cyclic", &Ui_ParquoAppClass::cyclic, "cyclic", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Ciklično križanje (Oliver, Smith i Holland 1987): ciklusi položaja "
-                                            "naizmjence od jednog i drugog roditelja.")},
-    {"crx.cyclic2", &Ui_ParquoAppClass::cyclic2, "cyclic2", true,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Ciklično križanje s jednim ciklusom: jedan ciklus od prvog roditelja, "
-                                            "sve ostalo od drugog.")},
-    {"mut.ins", &Ui_ParquoAppClass::m_ins, "insert", false,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Premještanje: dio s nasumičnog mjesta premjesti se iza ranijeg "
-                                            "nasumičnog mjesta.")},
-    {"mut.inv", &Ui_ParquoAppClass::m_inv, "invert", false,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Obrtanje: nasumični odsječak redoslijeda obrne se.")},
-    {"mut.toggle", &Ui_ParquoAppClass::m_toggle, "toggle", false,
-     QT_TRANSLATE_NOOP("parquo::ParquoApp", "Zamjena: dijelovi na dva nasumična mjesta zamijene se.")},
-};
 
 // The name the lists of a batch's runs are known by in the worker's signal, so that queued
 // connections can copy them.
@@ -139,39 +68,10 @@ QString withReason(const QString& status, const std::string& reason)
     return reason.empty() ? status : status + QLatin1Char(' ') + QString::fromStdString(reason);
 }
 
-// A text as it stands in a control, quoted for a status message.
-QString quoted(const QString& text)
-{
-    return QStringLiteral("„") + text + QStringLiteral("“");
-}
-
-// `text` without the blanks around it, as the engine reads an entry.
-std::string trimmed(const QString& text)
-{
-    return text.trimmed().toStdString();
-}
-
-// The number of runs `text` asks for: a whole number from 0 to MaxRuns, or nothing.
-std::optional<std::int32_t> runsAskedFor(const QString& text)
-{
-    const std::optional<evo::ParamValue> value = evo::valueFromText(evo::ParamKind::UnsignedInt, trimmed(text));
-    if (!value || std::get<std::uint32_t>(*value) > MaxRuns)
-        return std::nullopt;
-    return static_cast<std::int32_t>(std::get<std::uint32_t>(*value));
-}
-
 // A length with the unit after it, when there is one.
 QString lengthText(std::int64_t length, const QString& unit)
 {
     return unit.isEmpty() ? QString::number(length) : QString::number(length) + QLatin1Char(' ') + unit;
-}
-
-// How far `height` lies above `bound`, in percent of the bound with two decimals.
-QString gapText(std::int64_t height, std::int32_t bound)
-{
-    if (bound < 1)
-        return QStringLiteral("—");
-    return QString::number(100.0 * static_cast<double>(height - bound) / bound, 'f', 2) + QLatin1Char('%');
 }
 
 // Whether `a` is a better layout than `b`: feasible, and lower (which is also fitter).
@@ -181,25 +81,6 @@ bool isBetter(const parquo_graphics::GraphicsStruct& a, const parquo_graphics::G
         return layout.fitness > 0 ? layout.height : std::numeric_limits<std::int32_t>::max();
     };
     return key(a) < key(b);
-}
-
-// Whether `path` is to be read as a problem file: not a CSV file, and holding the size
-// line a problem file begins with. A file that cannot be read is left to the problem
-// reader, which says why.
-bool isProblemFile(const std::string& path)
-{
-    if (QFileInfo(QFile::decodeName(path.c_str())).suffix().toLower() == QLatin1String("csv"))
-        return false;
-    if (evo::inputFileRefusal(path))
-        return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return true;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("size") != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -215,24 +96,19 @@ ParquoApp::ParquoApp(QWidget* parent)
     ui->runTable->horizontalHeader()->setStretchLastSection(true);
     ui->runTable->verticalHeader()->hide();
     connect(runs, &QAbstractItemModel::headerDataChanged, this, &ParquoApp::fitRunTable);
-    for (const AlgorithmChoice& choice : AlgorithmChoices)
-        ui->algorithmBox->addItem(QString::fromLatin1(choice.name));
     ui->mainSplitter->setStretchFactor(0, 1);
     ui->mainSplitter->setStretchFactor(1, 2);
     ui->viewSplitter->setStretchFactor(0, 5);
     ui->viewSplitter->setStretchFactor(1, 2);
-
-    // Every value shows whole: a field is at least as wide as the longest value it is meant for.
-    const auto fitFor = [](QLineEdit* edit, const QString& sample) {
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(sample) + 14);
-    };
-    for (QLineEdit* edit : {ui->populationSize, ui->Iterations, ui->timeLimit, ui->seed})
-        fitFor(edit, QStringLiteral("4294967295"));
-    for (const OperatorEntry& entry : OperatorEntries)
-        fitFor(ui.get()->*entry.edit, QStringLiteral("0.12345"));
     ui->stopButton->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    readParameterFile();
+    settingsForm = new SettingsForm({ui->algorithmBox, ui->populationSize, ui->Iterations, ui->timeLimit, ui->seed,
+                                     ui->stopAtBound, ui->crossoverGroup, ui->mutationGroup, ui->crossoverSum,
+                                     ui->mutationSum},
+                                    DefaultParameterFile, this);
+    const SettingsForm::ProblemEntries configured = settingsForm->read();
+    inputPath = configured.problemFile;
+    problemSize = configured.size;
     showTitle();
 
     statusLabel = new QLabel(this);
@@ -273,9 +149,6 @@ ParquoApp::ParquoApp(QWidget* parent)
     connect(ui->nextButton, &QPushButton::clicked, this, &ParquoApp::nextSolution);
     connect(ui->executeButton, &QPushButton::clicked, this, &ParquoApp::startExecute);
     connect(ui->stopButton, &QPushButton::clicked, this, &ParquoApp::stopExecute);
-    connect(ui->algorithmBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &ParquoApp::algorithmChosen);
-    for (const OperatorEntry& entry : OperatorEntries)
-        connect(ui.get()->*entry.edit, &QLineEdit::textChanged, this, &ParquoApp::showOperatorSums);
     connect(ui->runTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowChosen(current.isValid() ? current.row() : -1); });
 
@@ -453,23 +326,17 @@ bool ParquoApp::openProblemPath(const QString& chosen)
 // cannot be converted (the status bar says why) or the user gave no strip width.
 std::optional<std::string> ParquoApp::convertedProblem(const std::string& path, const QString& shownName)
 {
-    const QString unreadable = tr("Došlo je do pogreške pri čitanju ulazne datoteke.");
-    if (const std::optional<std::string> refusal = evo::inputFileRefusal(path)) {
-        showStatus(withReason(unreadable, path + ": " + *refusal));
-        return std::nullopt;
-    }
     std::string text;
     try {
-        std::ifstream in(path, std::ios::binary);
-        const ImportedPieces pieces = importPieces(in, path);
+        const ImportedPieces pieces = readPieceList(path);
         std::optional<std::int32_t> width = pieces.stripWidth;
         if (!width)
             width = askStripWidth(shownName);
         if (!width)
             return std::nullopt;
-        text = problemFileText(pieces, *width, "Converted from " + std::filesystem::path(path).filename().string());
+        text = convertedProblemText(pieces, *width, path);
     } catch (const ImportError& error) {
-        showStatus(withReason(unreadable, error.what()));
+        showStatus(withReason(tr("Došlo je do pogreške pri čitanju ulazne datoteke."), error.what()));
         return std::nullopt;
     }
     const std::filesystem::path folder(ConvertedFolder);
@@ -503,12 +370,9 @@ void ParquoApp::openOutput()
         showStatus(withReason(unreadable, path + ": cannot open the result file"));
         return;
     }
-    const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
-    if (!loading.ready()) {
-        showStatus(withReason(initialisationFailedText(), loading.errors().empty() ? "" : loading.errors().front()));
+    const ParquoEvalOpP evalOp = loadConfiguredProblem();
+    if (!evalOp)
         return;
-    }
     // NOTE: the orders are kept as numbers and laid out when shown; a layout takes many
     // times the memory of its order.
     const std::size_t pieceCount = evalOp->problem().pieces.size();
@@ -548,18 +412,16 @@ void ParquoApp::nextSolution()
 
 void ParquoApp::startExecute()
 {
-    const std::optional<std::int32_t> asked = runsAskedFor(ui->Iterations->text());
+    const std::optional<std::int32_t> asked = settingsForm->runsAsked();
     if (!asked) {
-        showStatus(tr("Broj iteracija mora biti cijeli broj od 0 do %1, upisano je %2.")
-                       .arg(MaxRuns)
-                       .arg(quoted(ui->Iterations->text())));
+        showStatus(settingsForm->runsRefusal());
         return;
     }
     runCount = *asked;
     // A batch never runs on settings other than those shown.
     if (!writeParameterFile(inputPath, problemSize))
         return;
-    QSettings().setValue(QLatin1String(RunsSetting), runCount);
+    settingsForm->rememberRuns(runCount);
 
     stopAsked = false;
     followBest = true;
@@ -710,9 +572,7 @@ void ParquoApp::exportLayout()
         showStatus(tr("Nema prikazanog rasporeda za izvoz."));
         return;
     }
-    const QString base = QStringLiteral("./output/") + QFileInfo(QString::fromStdString(problemFileName())).completeBaseName()
-                         + QLatin1Char('-') + shown.numberColumn + QLatin1Char('-') + QString::number(shown.number);
-    QString path = askSaveFileName(tr("Izvezi raspored"), base + QStringLiteral(".svg"),
+    QString path = askSaveFileName(tr("Izvezi raspored"), exportBaseName() + QStringLiteral(".svg"),
                                    tr("SVG crtež (*.svg);;PNG slika (*.png);;PDF dokument (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -739,9 +599,7 @@ void ParquoApp::exportPlacements()
         showStatus(tr("Nema prikazanog rasporeda za izvoz."));
         return;
     }
-    const QString base = QStringLiteral("./output/") + QFileInfo(QString::fromStdString(problemFileName())).completeBaseName()
-                         + QLatin1Char('-') + shown.numberColumn + QLatin1Char('-') + QString::number(shown.number);
-    const QString path = askSaveFileName(tr("Izvezi položaje dijelova"), base + QStringLiteral(".csv"),
+    const QString path = askSaveFileName(tr("Izvezi položaje dijelova"), exportBaseName() + QStringLiteral(".csv"),
                                          tr("CSV (*.csv)"));
     if (path.isEmpty())
         return;
@@ -750,6 +608,15 @@ void ParquoApp::exportPlacements()
         showStatus(*failure);
     else
         showStatus(tr("Položaji dijelova izvezeni su u %1.").arg(path));
+}
+
+// The path an export of the layout shown is offered under, without its extension: the
+// problem file's name without its extension, then the run or line and its number, in the
+// result folder ("./output/C1P1-run-3").
+QString ParquoApp::exportBaseName() const
+{
+    return QStringLiteral("./output/") + QFileInfo(QString::fromStdString(problemFileName())).completeBaseName()
+           + QLatin1Char('-') + shown.numberColumn + QLatin1Char('-') + QString::number(shown.number);
 }
 
 void ParquoApp::showAbout()
@@ -769,170 +636,17 @@ void ParquoApp::rowChosen(int row)
     selectRow(row);
 }
 
-void ParquoApp::algorithmChosen()
-{
-    const QString name = ui->algorithmBox->currentText();
-    const AlgorithmChoice* chosen = nullptr;
-    for (const AlgorithmChoice& choice : AlgorithmChoices) {
-        if (name == QLatin1String(choice.name))
-            chosen = &choice;
-    }
-    ui->algorithmBox->setToolTip(chosen ? chosen->shownDescription()
-                                        : tr("Algoritam %1 nije poznat ovom prozoru; pokreće ga pogon ako ga poznaje.")
-                                              .arg(name));
-    const bool crossover = !chosen || chosen->usesCrossover;
-    const bool mutation = !chosen || chosen->usesMutation;
-    const QString ignored = tr("Algoritam %1 ne koristi ove operatore; njihove se vjerojatnosti ipak spremaju u "
-                               "datoteku s parametrima.")
-                                .arg(name);
-    const QString sumNote = tr("Vjerojatnosti kojima se bira operator; zbroj bi trebao biti 1.");
-    ui->crossoverGroup->setEnabled(crossover);
-    ui->crossoverGroup->setToolTip(crossover ? sumNote : ignored);
-    ui->mutationGroup->setEnabled(mutation);
-    ui->mutationGroup->setToolTip(mutation ? sumNote : ignored);
-}
-
-void ParquoApp::showOperatorSums()
-{
-    const auto sumOf = [&](bool crossover) -> std::optional<double> {
-        double sum = 0.0;
-        for (const OperatorEntry& entry : OperatorEntries) {
-            if (entry.crossover != crossover)
-                continue;
-            const std::optional<evo::ParamValue> value =
-                evo::valueFromText(evo::ParamKind::Double, trimmed((ui.get()->*entry.edit)->text()));
-            if (!value)
-                return std::nullopt;
-            sum += std::get<double>(*value);
-        }
-        return sum;
-    };
-    const auto show = [&](QLabel* label, std::optional<double> sum) {
-        if (!sum) {
-            label->setText(tr("Zbroj: —"));
-            label->setStyleSheet(QString());
-            return;
-        }
-        const bool one = std::fabs(*sum - 1.0) < 1e-9;
-        const QString text = QString::fromStdString(evo::formatReal(*sum));
-        label->setText(one ? tr("Zbroj: %1").arg(text) : tr("Zbroj: %1 (treba biti 1)").arg(text));
-        label->setStyleSheet(one ? QString() : QStringLiteral("color: #b00000"));
-    };
-    show(ui->crossoverSum, sumOf(true));
-    show(ui->mutationSum, sumOf(false));
-}
-
-void ParquoApp::readParameterFile()
-{
-    const ParameterFile file(DefaultParameterFile);
-    ui->populationSize->setText(QString::fromStdString(file.entry(ParameterFile::Section::Registry, PopulationSizeKey)));
-    const QVariant rememberedRuns = QSettings().value(QLatin1String(RunsSetting));
-    if (const std::optional<std::int32_t> remembered = runsAskedFor(rememberedRuns.toString()))
-        runCount = *remembered;
-    ui->Iterations->setText(QString::number(runCount));
-    for (const OperatorEntry& entry : OperatorEntries) {
-        (ui.get()->*entry.edit)->setText(
-            QString::fromStdString(file.entry(ParameterFile::Section::Permutation, entry.key)));
-    }
-    const IntegerRead size = [&] {
-        const std::string text = file.entry(ParameterFile::Section::Permutation, ProblemSizeKey);
-        std::size_t pos = 0;
-        return readWholeInteger(text, pos);
-    }();
-    problemSize = size.status == IntegerRead::Status::Read ? size.value : 0;
-    inputPath = file.entry(ParameterFile::Section::Registry, ProblemFileKey);
-
-    fileAlgorithm = file.algorithm();
-    const QString algorithm = QString::fromStdString(fileAlgorithm.empty() ? DefaultAlgorithmName : fileAlgorithm);
-    int index = ui->algorithmBox->findText(algorithm, Qt::MatchFixedString);
-    if (index < 0) {
-        ui->algorithmBox->addItem(algorithm);
-        index = ui->algorithmBox->count() - 1;
-    }
-    ui->algorithmBox->setCurrentIndex(index);
-    const auto entryOr = [&](const char* key, const char* otherwise) {
-        return file.hasEntry(ParameterFile::Section::Registry, key)
-                   ? QString::fromStdString(file.entry(ParameterFile::Section::Registry, key))
-                   : QString::fromLatin1(otherwise);
-    };
-    readTimeLimit = entryOr(TimeLimitKey, "0");
-    readSeed = entryOr(SeedKey, "0");
-    const std::optional<evo::ParamValue> bound =
-        evo::valueFromText(evo::ParamKind::UnsignedInt, trimmed(entryOr(BoundKey, "0")));
-    readStopAtBound = bound && std::get<std::uint32_t>(*bound) != 0;
-    ui->timeLimit->setText(readTimeLimit);
-    ui->seed->setText(readSeed);
-    ui->stopAtBound->setChecked(readStopAtBound);
-}
-
-// Why a control holds a value the engine would refuse, naming the control; nothing when
-// every value would do.
-std::optional<QString> ParquoApp::controlRefusal() const
-{
-    const QString population = ui->populationSize->text();
-    const std::optional<evo::ParamValue> size = evo::valueFromText(evo::ParamKind::UnsignedInt, trimmed(population));
-    if (!size || std::get<std::uint32_t>(*size) == 0)
-        return tr("Veličina populacije mora biti cijeli broj od 1 do 4294967295, upisano je %1.").arg(quoted(population));
-    const QString time = ui->timeLimit->text();
-    const std::optional<evo::ParamValue> seconds = evo::valueFromText(evo::ParamKind::Double, trimmed(time));
-    if (!seconds || std::get<double>(*seconds) < 0.0)
-        return tr("Vremensko ograničenje mora biti broj sekundi od 0 naviše s decimalnom točkom (0: bez ograničenja), "
-                  "upisano je %1.")
-            .arg(quoted(time));
-    const QString seed = ui->seed->text();
-    if (!evo::valueFromText(evo::ParamKind::UnsignedInt, trimmed(seed)))
-        return tr("Sjeme mora biti cijeli broj od 0 do 4294967295 (0: novo sjeme za svaku iteraciju), upisano je %1.")
-            .arg(quoted(seed));
-    for (const OperatorEntry& entry : OperatorEntries) {
-        const QString probability = (ui.get()->*entry.edit)->text();
-        if (!evo::valueFromText(evo::ParamKind::Double, trimmed(probability)))
-            return tr("Vjerojatnost operatora %1 mora biti broj s decimalnom točkom (na primjer 0.25), upisano je %2.")
-                .arg(QString::fromLatin1(entry.caption), quoted(probability));
-    }
-    return std::nullopt;
-}
-
 // Writes the controls, the problem file `problemPath` and its size into the parameter file.
 // False when the file was not written: controls the engine would refuse and a failed write
 // are shown in the status bar, and a file that can no longer be read ends the program after
 // the error box.
 bool ParquoApp::writeParameterFile(const std::string& problemPath, std::int32_t size)
 {
-    if (const std::optional<QString> refusal = controlRefusal()) {
-        showStatus(*refusal);
-        return false;
-    }
     try {
-        ParameterFile file(DefaultParameterFile);
-        const std::string algorithm = ui->algorithmBox->currentText().toStdString();
-        // NOTE: a file that names no algorithm runs the default; it names one once another is chosen.
-        if (!fileAlgorithm.empty() || algorithm != DefaultAlgorithmName)
-            file.setAlgorithm(algorithm);
-        file.setEntry(ParameterFile::Section::Registry, ProblemFileKey, problemPath);
-        file.setEntry(ParameterFile::Section::Registry, PopulationSizeKey, ui->populationSize->text().toStdString());
-        // An entry the file lacks is added only when its control was changed.
-        const auto mirror = [&](const char* key, const QString& text, const QString& read) {
-            if (file.hasEntry(ParameterFile::Section::Registry, key) || text.trimmed() != read.trimmed())
-                file.addEntry(ParameterFile::Section::Registry, key, trimmed(text));
-        };
-        // NOTE: the engine ends a run at once on "term.seconds" 0; a run without a time limit
-        // is one without the entry.
-        const std::optional<evo::ParamValue> seconds =
-            evo::valueFromText(evo::ParamKind::Double, trimmed(ui->timeLimit->text()));
-        if (std::get<double>(*seconds) == 0.0)
-            file.removeEntry(ParameterFile::Section::Registry, TimeLimitKey);
-        else
-            mirror(TimeLimitKey, ui->timeLimit->text(), readTimeLimit);
-        mirror(SeedKey, ui->seed->text(), readSeed);
-        const auto boundText = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-        mirror(BoundKey, boundText(ui->stopAtBound->isChecked()), boundText(readStopAtBound));
-        file.setEntry(ParameterFile::Section::Permutation, ProblemSizeKey, std::to_string(size));
-        for (const OperatorEntry& entry : OperatorEntries) {
-            file.setEntry(ParameterFile::Section::Permutation, entry.key,
-                          (ui.get()->*entry.edit)->text().toStdString());
+        if (const std::optional<QString> refusal = settingsForm->write(problemPath, size)) {
+            showStatus(*refusal);
+            return false;
         }
-        file.write();
-        fileAlgorithm = file.algorithm();
         return true;
     } catch (const ParameterWriteError&) {
         showStatus(tr("Datoteku s parametrima nije moguće zapisati."));
@@ -959,14 +673,28 @@ void ParquoApp::showStatus(const QString& text)
     statusLabel->setText(text);
 }
 
-void ParquoApp::showStartupLayout()
+// The evaluation operator of an engine state initialised only to load the problem the
+// parameter file names now; empty, with the reason in the status bar, when it cannot.
+ParquoEvalOpP ParquoApp::loadConfiguredProblem()
 {
-    const auto evalOp = std::make_shared<ParquoEvalOp>();
-    const SearchRun loading(evalOp, RunSettings{ProgramName, DefaultParameterFile, {}, {}, 1, {}});
+    auto evalOp = std::make_shared<ParquoEvalOp>();
+    RunSettings settings{ProgramName, DefaultParameterFile, {}, {}, 1, {}};
+    // NOTE: the engine loads the problem of a file that asks it for a batch of its own only
+    // as each run of the batch starts, so it is asked for a single run here.
+    settings.overrides.emplace_back("batch.repeats", "1");
+    const SearchRun loading(evalOp, settings);
     if (!loading.ready()) {
         showStatus(withReason(initialisationFailedText(), loading.errors().empty() ? "" : loading.errors().front()));
-        return;
+        return nullptr;
     }
+    return evalOp;
+}
+
+void ParquoApp::showStartupLayout()
+{
+    const ParquoEvalOpP evalOp = loadConfiguredProblem();
+    if (!evalOp)
+        return;
     holdStartupLayout(*evalOp);
 }
 
@@ -1047,15 +775,14 @@ void ParquoApp::showFigures()
     const bool feasible = layout && layout->fitness > 0;
     ui->heightValue->setText(layout ? lengthText(layout->height, facts.unit) : none);
     ui->boundValue->setText(facts.lowerBound > 0 ? lengthText(facts.lowerBound, facts.unit) : none);
-    ui->gapValue->setText(feasible ? gapText(layout->height, facts.lowerBound) : none);
+    ui->gapValue->setText(feasible ? shownGap(gapPercent(layout->height, facts.lowerBound)) : none);
     if (feasible) {
-        const std::int64_t used = std::int64_t{facts.stripWidth} * layout->height;
-        const std::int64_t waste = used - facts.totalArea;
-        const QString area = facts.unit.isEmpty() ? QString::number(waste)
-                                                  : QString::number(waste) + QLatin1Char(' ') + facts.unit
+        const Waste waste = wasteOf(facts.stripWidth, layout->height, facts.totalArea);
+        const QString area = facts.unit.isEmpty() ? QString::number(waste.cells)
+                                                  : QString::number(waste.cells) + QLatin1Char(' ') + facts.unit
                                                         + QStringLiteral("²");
-        ui->wasteValue->setText(QStringLiteral("%1 (%2%)").arg(area).arg(
-            QString::number(100.0 * static_cast<double>(waste) / static_cast<double>(used), 'f', 1)));
+        ui->wasteValue->setText(QStringLiteral("%1 (%2)").arg(
+            area, QString::fromStdString(percentText(waste.percent, 1, HalfwayRounding::AwayFromZero))));
     } else {
         ui->wasteValue->setText(none);
     }
@@ -1092,7 +819,7 @@ void ParquoApp::showProgress()
         best = tr("Najbolje do sada: fitness %1%, visina %2 (%3); donja granica %4, razlika %5.")
                    .arg(layout.fitness)
                    .arg(lengthText(layout.height, facts.unit), batchBest->name, lengthText(facts.lowerBound, facts.unit),
-                        gapText(layout.height, facts.lowerBound));
+                        shownGap(gapPercent(layout.height, facts.lowerBound)));
         lines << best;
     }
     ui->progressLabel->setText(lines.join(QLatin1Char('\n')));
@@ -1155,28 +882,10 @@ void ParquoApp::applyTexts()
 {
     ui->actionCroatian->setChecked(currentLanguage() == QLatin1String("hr"));
     ui->actionEnglish->setChecked(currentLanguage() == QLatin1String("en"));
-    for (const OperatorEntry& entry : OperatorEntries)
-        (ui.get()->*entry.edit)->setToolTip(tr(entry.description));
-    for (int index = 0; index < ui->algorithmBox->count(); ++index) {
-        for (const AlgorithmChoice& choice : AlgorithmChoices) {
-            if (ui->algorithmBox->itemText(index) == QLatin1String(choice.name))
-                ui->algorithmBox->setItemData(index, choice.shownDescription(), Qt::ToolTipRole);
-        }
-    }
-    ui->populationSize->setToolTip(tr("Broj jedinki u populaciji (population.size)."));
-    ui->Iterations->setToolTip(tr("Broj nezavisnih pokretanja algoritma; svako daje jedan redak izlazne datoteke. "
-                                  "Izvode se istodobno na svim jezgrama računala."));
-    ui->timeLimit->setToolTip(tr("Najdulje trajanje jedne iteracije u sekundama, s decimalnom točkom (term.seconds); "
-                                 "0 znači bez ograničenja."));
-    ui->seed->setToolTip(tr("Početni broj generatora slučajnih brojeva (randomizer.seed): iteracija k koristi sjeme "
-                            "+ k − 1, pa se može ponoviti; 0 daje svakoj iteraciji novo sjeme."));
-    ui->stopAtBound->setToolTip(tr("Iteracija staje čim raspored dosegne donju granicu visine, niže se ne može "
-                                   "(term.bound)."));
+    settingsForm->retranslate();
     ui->stopButton->setToolTip(tr("Zaustavlja izvršavanje nakon generacije u tijeku (Esc); najbolji dosad nađeni "
                                   "rasporedi ostaju."));
     ui->loadOutputButton->setToolTip(tr("Čita izlaznu datoteku i ponovno slaže njene redoslijede."));
-    algorithmChosen();
-    showOperatorSums();
     runs->retranslate();
     ui->convergencePlot->retranslate();
     if (shown.layout)

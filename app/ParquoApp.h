@@ -35,13 +35,12 @@ namespace parquo {
 class ParameterFileError;
 class ProblemEditor;
 class RunTableModel;
+class SettingsForm;
 
-// The program's window. It mirrors the run settings of the engine's parameter file
-// "./config/parameters.txt" in its controls (the algorithm, the population, the time limit,
-// the stop at the lower bound, the seed and the operator probabilities): they are read
-// once, at construction, and written back before the file is used again; the engine takes
-// them from the file only. Entries the file lacks are added only for controls the user
-// changed. It shows the layout of the configured problem in file order at start and after a
+// The program's window. Its settings form (SettingsForm) mirrors the run settings of the
+// engine's parameter file "./config/parameters.txt" in its controls: they are read once, at
+// construction, and written back before the file is used again; the engine takes them from
+// the file only. It shows the layout of the configured problem in file order at start and after a
 // problem file is opened (a CSV or benchmark file is converted into a problem file under
 // "input/converted/" first), laid out on the window's own thread with an engine state that
 // is initialised only to load the problem, never run.
@@ -187,12 +186,6 @@ private slots:
     // Shows the row the user chose in the run table.
     void rowChosen(int row);
 
-    // Marks the operator controls the chosen algorithm does not use.
-    void algorithmChosen();
-
-    // Shows the sums of the operator probabilities.
-    void showOperatorSums();
-
 private:
     // Lets the user edit the pieces in `editor`; once accepted, saves them as a problem file
     // where the user says and opens it.
@@ -217,14 +210,13 @@ private:
         QString unit;
     };
 
-    void readParameterFile();
-    std::optional<QString> controlRefusal() const;
     bool writeParameterFile(const std::string& problemPath, std::int32_t size);
     bool openProblemPath(const QString& chosen);
     std::optional<std::string> convertedProblem(const std::string& path, const QString& shownName);
     std::string problemFileName() const;
     void showTitle();
     void showStatus(const QString& text);
+    ParquoEvalOpP loadConfiguredProblem();
     void showStartupLayout();
     void holdStartupLayout(const ParquoEvalOp& loaded);
     void takeProblemFacts(const Problem& problem);
@@ -236,6 +228,7 @@ private:
     void fitRunTable();
     void setBatchRunning(bool running);
     void applyTexts();
+    QString exportBaseName() const;
     void rememberFolder(const QString& path);
     QString lastFolder() const;
     void endBatch();
@@ -243,6 +236,7 @@ private:
     parquo_graphics::PolygonView* view = nullptr;
     QLabel* statusLabel = nullptr;
     RunTableModel* runs = nullptr;
+    SettingsForm* settingsForm = nullptr;
     std::string inputPath;
     std::int32_t currentSolution = -1;
     std::int32_t problemSize = 0;
@@ -251,12 +245,6 @@ private:
     ShownLayout shown;
     ProblemFacts facts;
     std::shared_ptr<const Problem> openProblem;
-    // What the parameter file held for the controls whose entries it may lack; an entry
-    // it lacks is written only when its control changed.
-    std::string fileAlgorithm;
-    QString readTimeLimit;
-    QString readSeed;
-    bool readStopAtBound = false;
     // The batch under way, while there is one, and the request that stops it.
     QPointer<QThread> batchThread;
     StopRequest batchStop;

@@ -1,21 +1,14 @@
 #include "app/RunTableModel.h"
 
+#include "app/WindowTexts.h"
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 
 #include <cassert>
+#include <optional>
 #include <utility>
 
 namespace parquo {
-
-namespace {
-
-// How far `height` lies above `bound`, in percent of the bound with two decimals ("1.67%").
-QString gapText(std::int32_t height, std::int32_t bound)
-{
-    return QString::number(100.0 * (height - bound) / bound, 'f', 2) + QLatin1Char('%');
-}
-
-}  // namespace
 
 RunTableModel::RunTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -188,8 +181,11 @@ QVariant RunTableModel::data(const QModelIndex& index, int role) const
         return hasLayout ? QVariant(QString::number(figuresAt(index.row()).fitness) + QLatin1Char('%')) : QVariant();
     case Height:
         return hasLayout ? QVariant(QString::number(figuresAt(index.row()).height)) : QVariant();
-    case Gap:
-        return hasLayout && lowerBound > 0 ? QVariant(gapText(figuresAt(index.row()).height, lowerBound)) : QVariant();
+    case Gap: {
+        const std::optional<double> gap =
+            hasLayout ? gapPercent(figuresAt(index.row()).height, lowerBound) : std::nullopt;
+        return gap ? QVariant(shownGap(gap)) : QVariant();
+    }
     case Seed:
         return run && run->seed ? QVariant(QString::number(*run->seed)) : QVariant();
     case Evaluations:

@@ -22,6 +22,7 @@
 #include "parquo/files/ProblemReader.h"
 #include "parquo/files/WorkingFolder.h"
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/search/SearchBatch.h"
 
 #include <algorithm>

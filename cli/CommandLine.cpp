@@ -8,6 +8,7 @@
 #include "parquo/files/CsvLine.h"
 #include "parquo/files/PlacementsFile.h"
 #include "parquo/files/ProblemImport.h"
+#include "parquo/files/ProblemSource.h"
 #include "parquo/files/ProblemReader.h"
 #include "parquo/files/ResultFile.h"
 #include "parquo/files/ResultFileWriter.h"
@@ -16,6 +17,8 @@
 #include "parquo/files/WorkingFolder.h"
 #include "parquo/layout/BottomLeftFill.h"
 #include "parquo/layout/LayoutCheck.h"
+#include "parquo/layout/LowerBound.h"
+#include "parquo/search/FinishedRuns.h"
 #include "parquo/search/ParquoEvalOp.h"
 #include "parquo/search/SearchBatch.h"
 #include "parquo/search/SearchRun.h"
@@ -64,6 +67,10 @@ const char* const Usage =
     "           has one row per run (gap: how far the height is above the lower bound).\n"
     "           Ctrl+C stops the runs under way after their generation; their best\n"
     "           orders so far are written and the status is 130.\n"
+    "           A parameter file whose \"batch.repeats\" N is above 1 has the engine\n"
+    "           make its own batch of N runs, one after another, each with its own\n"
+    "           log file (\"log.filename\" with _1, _2, ... before its extension);\n"
+    "           --runs is then refused.\n"
     "           Started by mpirun -n K, each run is one search by K islands, one per\n"
     "           process, that pass emigrants around a ring; process 0 writes the\n"
     "           results, and the runs are made one after another.\n"
@@ -265,17 +272,6 @@ std::string problemFacts(const std::string& problemFile, const Problem& problem)
            + std::to_string(problem.totalArea) + ", lower bound " + withUnit(heightLowerBound(problem), problem) + '\n';
 }
 
-// How far `height` lies above the lower bound `bound`, in percent of the bound with two
-// decimals ("1.67%"); "-" without a bound.
-std::string gapText(std::int64_t height, std::int64_t bound)
-{
-    if (bound < 1)
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f%%", 100.0 * static_cast<double>(height - bound) / static_cast<double>(bound));
-    return text;
-}
-
 // Appends the row of a layout table for the placement `outcome` of line `line` of a
 // problem whose lower bound is `bound`: its number, the fitness, the height and the gap,
 // separated by TABs.
@@ -286,15 +282,8 @@ void appendTableRow(std::string& table, std::size_t line, const PlacementOutcome
     const int length = std::snprintf(
         row, sizeof row, "%zu\t%lld\t%u\t%s\n", line,
         static_cast<long long>(layoutFitness(problem, outcome, FitnessMeasure::Percent)), outcome.usedHeight,
-        gapText(outcome.usedHeight, bound).c_str());
+        gapText(gapPercent(outcome.usedHeight, bound)).c_str());
     table.append(row, static_cast<std::size_t>(std::max(length, 0)));
-}
-
-// The first fields of a table row: a number, the layout's fitness, its height and its gap.
-std::string tableRow(std::size_t number, const parquo_graphics::GraphicsStruct& layout, const Problem& problem)
-{
-    return std::to_string(number) + '\t' + std::to_string(static_cast<long long>(layout.fitness)) + '\t'
-           + std::to_string(layout.height) + '\t' + gapText(layout.height, heightLowerBound(problem));
 }
 
 // Opens the result file `path` for reading, after refusing what must not be read whole.
@@ -446,6 +435,23 @@ std::string firstError(const std::vector<std::string>& errors)
     return errors.empty() ? std::string("the engine gave no reason") : errors.front();
 }
 
+// Why the runs stop at the run of `report`, which is refused for `refusal`, in a batch that
+// began with the problem file `problemFile`.
+std::string refusalText(RunRefusal refusal, const RunReport& report, const std::string& problemFile)
+{
+    const std::string run = "run " + std::to_string(report.run);
+    switch (refusal) {
+    case RunRefusal::NotStarted:
+        return run + " could not start, so the runs stop here: " + firstError(report.errors);
+    case RunRefusal::OtherProblem:
+        return run + " searched the problem " + report.problem->problemFile() + ", not " + problemFile
+               + " as the runs before it, so the runs stop here";
+    case RunRefusal::NotSearched:
+        break;
+    }
+    return run + " could not be carried out, so the runs stop here: " + firstError(report.errors);
+}
+
 int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
                std::atomic<bool>* interrupt)
 {
@@ -471,8 +477,10 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     settings.run.programName = "parquo2d-cli";
     settings.run.parameterFile = command.operands().empty() ? DefaultParameterFile : command.operands()[0];
     const std::string& parameterFile = settings.run.parameterFile;
-    if (const std::optional<std::string> runs = command.option("--runs"))
+    if (const std::optional<std::string> runs = command.option("--runs")) {
         settings.runs = wholeOption("--runs", *runs, 1, MaxRuns);
+        settings.runsChosen = true;
+    }
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     settings.jobs = cores;
     if (const std::optional<std::string> jobs = command.option("--jobs"))
@@ -492,7 +500,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     if (interrupt)
         settings.stop = StopRequest(std::shared_ptr<void>(), interrupt);
 
-    std::unique_ptr<ResultFileWriter> resultFile;
+    FinishedRuns finishedRuns;
     std::optional<PlacementsFile> placements;
     std::string facts;
     std::string table = RunTableHeader;
@@ -502,6 +510,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         throw std::runtime_error(why);
     };
     const auto onStart = [&](const ParquoEvalOp& first) {
+        finishedRuns.start(first);
         if (!writes)
             return;
         const std::string& problemFile = first.problemFile();
@@ -513,43 +522,50 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         if (const std::optional<std::string> overwrite = evo::overwrittenInput(
                 outputs, {{"parameter file", parameterFile}, {"problem file", problemFile}}))
             throw std::runtime_error(*overwrite);
-        resultFile = std::make_unique<ResultFileWriter>(resultPath);
+        finishedRuns.openResultFile(resultPath);
         if (csvPath)
             placements.emplace(*csvPath, "run", first.problem().unit);
         facts = problemFacts(problemFile, first.problem());
     };
     const auto onReport = [&](const RunReport& report) {
         const std::string run = std::to_string(report.run);
-        if (!writes && (!report.started || !report.order) && report.errors.empty())
-            throw SilentStop{};
-        if (!report.started)
-            stop("run " + run + " could not start, so the runs stop here: " + firstError(report.errors));
-        if (!report.order)
-            stop("run " + run + " could not be carried out, so the runs stop here: " + firstError(report.errors));
+        if (const std::optional<RunRefusal> refusal = finishedRuns.refusalOf(report)) {
+            if (!writes && report.errors.empty())
+                throw SilentStop{};
+            stop(refusalText(*refusal, report, finishedRuns.problemFile()));
+        }
         for (const std::string& error : report.errors)
             failures.push_back("run " + run + ": " + error);
         if (!writes)
             return true;
-        try {
-            if (resultFile->append(resultLine(*report.order)) == ResultFileWriter::Placement::Remade)
-                err << "parquo2d-cli: " << resultFile->path().string() << ": the result file was removed during the batch; its "
-                    << resultFile->lineCount() << " lines were written to it again\n";
-        } catch (const ResultWriteError& failure) {
-            stop(failure.what());
-        }
+        const FinishedRun finished = finishedRuns.take(report);
+        if (finished.lineFailure)
+            stop(finished.lineFailure->what());
+        const ResultFileWriter& resultFile = finishedRuns.resultFile();
+        if (finished.placement == ResultFileWriter::Placement::Remade)
+            err << "parquo2d-cli: " << resultFile.path().string()
+                << ": the result file was removed during the batch; its " << resultFile.lineCount()
+                << " lines were written to it again\n";
         const Problem& problem = report.problem->problem();
-        const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, *report.order);
+        const parquo_graphics::GraphicsStructP& layout = finished.layout;
         if (placements)
             placements->write(static_cast<std::int64_t>(report.run), *layout, *report.order);
         if (svgFolder)
             writeDrawing(*svgFolder, "run_" + run, layout, report.problem->problemFile(), problem);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
-        table += tableRow(report.run, *layout, problem) + '\t' + std::to_string(report.seed) + '\t'
-                 + std::to_string(report.evaluations) + '\t' + seconds + '\n';
+        table += std::to_string(report.run) + '\t' + std::to_string(static_cast<long long>(layout->fitness)) + '\t'
+                 + std::to_string(layout->height) + '\t' + gapText(finished.gap) + '\t' + std::to_string(report.seed)
+                 + '\t' + std::to_string(report.evaluations) + '\t' + seconds + '\n';
         return true;
     };
-    runSearchBatch(settings, onStart, onReport);
+    try {
+        runSearchBatch(settings, onStart, onReport);
+    } catch (const RunCountConflict& conflict) {
+        throw UsageError{"--runs " + std::to_string(settings.runs) + " and \"batch.repeats\" "
+                         + std::to_string(conflict.repeats()) + " in " + parameterFile
+                         + " both ask for a number of runs; give one of them"};
+    }
     out << facts << table;
     if (interrupt && *interrupt) {
         if (writes)
@@ -657,13 +673,9 @@ int checkCommand(const std::vector<std::string>& words, std::ostream& out)
         for (const std::string& fault : result.faults)
             out << name << fault << '\n';
         faults += result.faults.size();
-        const std::int64_t usedCells = std::int64_t{problem.stripWidth} * result.usedHeight;
-        char waste[32];
-        std::snprintf(waste, sizeof waste, "%.2f%%",
-                      usedCells > 0 ? 100.0 * static_cast<double>(result.wasteCells) / static_cast<double>(usedCells)
-                                    : 0.0);
+        const Waste waste = wasteOf(problem.stripWidth, result.usedHeight, problem.totalArea);
         out << name << "height " << result.usedHeight << ", fitness " << result.fitness << ", waste "
-            << result.wasteCells << " cells (" << waste << ")\n";
+            << result.wasteCells << " cells (" << percentText(waste.percent, 2) << ")\n";
     }
     if (faults > 0)
         throw std::runtime_error(path + ": the placements are not a sound layout of " + command.operands()[0]);
@@ -682,18 +694,12 @@ int convertCommand(const std::vector<std::string>& words, std::ostream& out)
     if (const std::optional<std::string> text = command.option("--width"))
         width = static_cast<std::int32_t>(wholeOption("--width", *text, 1, 2147483647));
 
-    if (const std::optional<std::string> refusal = evo::inputFileRefusal(input))
-        throw ImportError(input + ": " + *refusal);
-    std::ifstream in(input, std::ios::binary);
-    if (!in)
-        throw ImportError(input + ": cannot open the file");
-    const ImportedPieces pieces = importPieces(in, input);
+    const ImportedPieces pieces = readPieceList(input);
     if (!width)
         width = pieces.stripWidth;
     if (!width)
         throw ImportError(input + ": the file gives no strip width; name it with --width W");
-    const std::string text = problemFileText(
-        pieces, *width, "Converted from " + std::filesystem::path(input).filename().string());
+    const std::string text = convertedProblemText(pieces, *width, input);
     if (!output) {
         out << text;
         return ExitOk;

@@ -263,70 +263,6 @@
 <context>
     <name>parquo::ParquoApp</name>
     <message>
-        <source>Križanje kooperativnog simuliranog kaljenja (Wendt i Koenig 1997): dio prvog roditelja obrne se tako da susjedi budu kao u drugom.</source>
-        <translation>Cooperative simulated annealing crossover (Wendt and Koenig 1997): a stretch of the first parent is reversed so that neighbours follow as in the second.</translation>
-    </message>
-    <message>
-        <source>Križanje koje čuva udaljenost (Freisleben i Merz 1996): mjesta na kojima se roditelji slažu ostaju, ostali se dijelovi izmiješaju.</source>
-        <translation>Distance preserving crossover (Freisleben and Merz 1996): positions where the parents agree stay, the other pieces are shuffled.</translation>
-    </message>
-    <message>
-        <source>Križanje po redoslijedu (Syswerda 1991): drugi roditelj, s nasumično odabranim dijelovima poredanima kao u prvom.</source>
-        <translation>Order-based crossover (Syswerda 1991): the second parent, with randomly chosen pieces ordered as in the first.</translation>
-    </message>
-    <message>
-        <source>Križanje redoslijeda s jednom točkom: prvi roditelj do reza, ostali dijelovi redom kojim stoje u drugom.</source>
-        <translation>One-point order crossover: the first parent up to a cut, the other pieces in the order of the second.</translation>
-    </message>
-    <message>
-        <source>Križanje redoslijeda (Davis 1985): odsječak prvog roditelja, ostali dijelovi redom drugog, nastavljajući iza odsječka.</source>
-        <translation>Order crossover (Davis 1985): a segment of the first parent, the other pieces in the order of the second, continuing after the segment.</translation>
-    </message>
-    <message>
-        <source>Križanje redoslijeda bez omatanja: odsječak prvog roditelja, ostali dijelovi slijeva redom drugog.</source>
-        <translation>Order crossover without wrap-around: a segment of the first parent, the other pieces from the left in the order of the second.</translation>
-    </message>
-    <message>
-        <source>Križanje po položajima (Syswerda 1991): svako mjesto od prvog roditelja s vjerojatnošću 1/2, ostali dijelovi redom drugog.</source>
-        <translation>Position-based crossover (Syswerda 1991): each position from the first parent with probability 1/2, the other pieces in the order of the second.</translation>
-    </message>
-    <message>
-        <source>Djelomično preslikano križanje (Goldberg i Lingle 1985): odsječak prvog roditelja, ostalo iz drugog preko preslikavanja odsječka.</source>
-        <translation>Partially mapped crossover (Goldberg and Lingle 1985): a segment of the first parent, the rest from the second through the mapping of the segment.</translation>
-    </message>
-    <message>
-        <source>Križanje zamjenom: ista dva dijela zamijene se u kopiji svakog roditelja i ostaje bolja kopija (dvije evaluacije).</source>
-        <translation>Swap crossover: the same two pieces are exchanged in a copy of each parent and the better copy stays (two evaluations).</translation>
-    </message>
-    <message>
-        <source>Jednoliko slično križanje (Tate i Smith 1995): mjesta na kojima se roditelji slažu ostaju, ostala od nasumičnog roditelja.</source>
-        <translation>Uniform like crossover (Tate and Smith 1995): positions where the parents agree stay, the others come from a random parent.</translation>
-    </message>
-    <message>
-        <source>Jednoliko djelomično preslikano križanje (Cicirello i Smith 2000): trećina mjesta prvog roditelja uskladi se s drugim zamjenama.</source>
-        <translation>Uniform partially mapped crossover (Cicirello and Smith 2000): a third of the positions of the first parent are made to agree with the second by exchanges.</translation>
-    </message>
-    <message>
-        <source>Ciklično križanje (Oliver, Smith i Holland 1987): ciklusi položaja naizmjence od jednog i drugog roditelja.</source>
-        <translation>Cycle crossover (Oliver, Smith and Holland 1987): cycles of positions from one parent and the other in turn.</translation>
-    </message>
-    <message>
-        <source>Ciklično križanje s jednim ciklusom: jedan ciklus od prvog roditelja, sve ostalo od drugog.</source>
-        <translation>Cycle crossover with a single cycle: one cycle from the first parent, all else from the second.</translation>
-    </message>
-    <message>
-        <source>Premještanje: dio s nasumičnog mjesta premjesti se iza ranijeg nasumičnog mjesta.</source>
-        <translation>Insertion: the piece at a random position moves to just after an earlier random position.</translation>
-    </message>
-    <message>
-        <source>Obrtanje: nasumični odsječak redoslijeda obrne se.</source>
-        <translation>Inversion: a random stretch of the order is reversed.</translation>
-    </message>
-    <message>
-        <source>Zamjena: dijelovi na dva nasumična mjesta zamijene se.</source>
-        <translation>Exchange: the pieces at two random positions are swapped.</translation>
-    </message>
-    <message>
         <source>Algoritam je inicijaliziran.</source>
         <translation>The algorithm is initialised.</translation>
     </message>
@@ -401,10 +337,6 @@
     <message>
         <source>Izlazna datoteka je uspješno učitana.</source>
         <translation>The result file was read.</translation>
-    </message>
-    <message>
-        <source>Broj iteracija mora biti cijeli broj od 0 do %1, upisano je %2.</source>
-        <translation>The number of runs must be a whole number from 0 to %1, found %2.</translation>
     </message>
     <message>
         <source>Algoritam se izvršava.</source>
@@ -487,46 +419,6 @@
         <translation>&lt;h3&gt;Parquo2D %1&lt;/h3&gt;&lt;p&gt;Lays rectangular pieces on a strip of fixed width and searches for the order of pieces that wastes least strip.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU LGPL, version 3; more about Qt in Help → About Qt.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>Algoritam %1 nije poznat ovom prozoru; pokreće ga pogon ako ga poznaje.</source>
-        <translation>The window does not know the algorithm %1; the engine runs it if it knows it.</translation>
-    </message>
-    <message>
-        <source>Algoritam %1 ne koristi ove operatore; njihove se vjerojatnosti ipak spremaju u datoteku s parametrima.</source>
-        <translation>The algorithm %1 does not use these operators; their probabilities are saved in the parameter file all the same.</translation>
-    </message>
-    <message>
-        <source>Vjerojatnosti kojima se bira operator; zbroj bi trebao biti 1.</source>
-        <translation>The probabilities an operator is chosen with; they should add up to 1.</translation>
-    </message>
-    <message>
-        <source>Zbroj: —</source>
-        <translation>Sum: —</translation>
-    </message>
-    <message>
-        <source>Zbroj: %1</source>
-        <translation>Sum: %1</translation>
-    </message>
-    <message>
-        <source>Zbroj: %1 (treba biti 1)</source>
-        <translation>Sum: %1 (should be 1)</translation>
-    </message>
-    <message>
-        <source>Veličina populacije mora biti cijeli broj od 1 do 4294967295, upisano je %1.</source>
-        <translation>The population size must be a whole number from 1 to 4294967295, found %1.</translation>
-    </message>
-    <message>
-        <source>Vremensko ograničenje mora biti broj sekundi od 0 naviše s decimalnom točkom (0: bez ograničenja), upisano je %1.</source>
-        <translation>The time limit must be a number of seconds from 0 up with a decimal point (0: no limit), found %1.</translation>
-    </message>
-    <message>
-        <source>Sjeme mora biti cijeli broj od 0 do 4294967295 (0: novo sjeme za svaku iteraciju), upisano je %1.</source>
-        <translation>The seed must be a whole number from 0 to 4294967295 (0: a new seed for every run), found %1.</translation>
-    </message>
-    <message>
-        <source>Vjerojatnost operatora %1 mora biti broj s decimalnom točkom (na primjer 0.25), upisano je %2.</source>
-        <translation>The probability of the operator %1 must be a number with a decimal point (for example 0.25), found %2.</translation>
-    </message>
-    <message>
         <source>Datoteku s parametrima nije moguće zapisati.</source>
         <translation>Cannot open parameters file.</translation>
     </message>
@@ -561,26 +453,6 @@
     <message>
         <source>Algoritam se izvršava: %1 od %2 iteracija gotovo.</source>
         <translation>The algorithm is running: %1 of %2 runs done.</translation>
-    </message>
-    <message>
-        <source>Broj jedinki u populaciji (population.size).</source>
-        <translation>The number of individuals in the population (population.size).</translation>
-    </message>
-    <message>
-        <source>Broj nezavisnih pokretanja algoritma; svako daje jedan redak izlazne datoteke. Izvode se istodobno na svim jezgrama računala.</source>
-        <translation>The number of independent runs of the algorithm; each gives one line of the result file. They run at once on all the cores of the computer.</translation>
-    </message>
-    <message>
-        <source>Najdulje trajanje jedne iteracije u sekundama, s decimalnom točkom (term.seconds); 0 znači bez ograničenja.</source>
-        <translation>The longest a run may take, in seconds, with a decimal point (term.seconds); 0 means no limit.</translation>
-    </message>
-    <message>
-        <source>Početni broj generatora slučajnih brojeva (randomizer.seed): iteracija k koristi sjeme + k − 1, pa se može ponoviti; 0 daje svakoj iteraciji novo sjeme.</source>
-        <translation>The starting number of the random number generator (randomizer.seed): run k uses the seed + k − 1, so it can be repeated; 0 gives every run a new seed.</translation>
-    </message>
-    <message>
-        <source>Iteracija staje čim raspored dosegne donju granicu visine, niže se ne može (term.bound).</source>
-        <translation>A run stops as soon as a layout reaches the lower bound of the height, below which none can go (term.bound).</translation>
     </message>
     <message>
         <source>Zaustavlja izvršavanje nakon generacije u tijeku (Esc); najbolji dosad nađeni rasporedi ostaju.</source>
@@ -723,6 +595,137 @@
     <message>
         <source>zaustavljena</source>
         <translation>stopped</translation>
+    </message>
+</context>
+<context>
+    <name>parquo::SettingsForm</name>
+    <message>
+        <source>Križanje kooperativnog simuliranog kaljenja (Wendt i Koenig 1997): dio prvog roditelja obrne se tako da susjedi budu kao u drugom.</source>
+        <translation>Cooperative simulated annealing crossover (Wendt and Koenig 1997): a stretch of the first parent is reversed so that neighbours follow as in the second.</translation>
+    </message>
+    <message>
+        <source>Križanje koje čuva udaljenost (Freisleben i Merz 1996): mjesta na kojima se roditelji slažu ostaju, ostali se dijelovi izmiješaju.</source>
+        <translation>Distance preserving crossover (Freisleben and Merz 1996): positions where the parents agree stay, the other pieces are shuffled.</translation>
+    </message>
+    <message>
+        <source>Križanje po redoslijedu (Syswerda 1991): drugi roditelj, s nasumično odabranim dijelovima poredanima kao u prvom.</source>
+        <translation>Order-based crossover (Syswerda 1991): the second parent, with randomly chosen pieces ordered as in the first.</translation>
+    </message>
+    <message>
+        <source>Križanje redoslijeda s jednom točkom: prvi roditelj do reza, ostali dijelovi redom kojim stoje u drugom.</source>
+        <translation>One-point order crossover: the first parent up to a cut, the other pieces in the order of the second.</translation>
+    </message>
+    <message>
+        <source>Križanje redoslijeda (Davis 1985): odsječak prvog roditelja, ostali dijelovi redom drugog, nastavljajući iza odsječka.</source>
+        <translation>Order crossover (Davis 1985): a segment of the first parent, the other pieces in the order of the second, continuing after the segment.</translation>
+    </message>
+    <message>
+        <source>Križanje redoslijeda bez omatanja: odsječak prvog roditelja, ostali dijelovi slijeva redom drugog.</source>
+        <translation>Order crossover without wrap-around: a segment of the first parent, the other pieces from the left in the order of the second.</translation>
+    </message>
+    <message>
+        <source>Križanje po položajima (Syswerda 1991): svako mjesto od prvog roditelja s vjerojatnošću 1/2, ostali dijelovi redom drugog.</source>
+        <translation>Position-based crossover (Syswerda 1991): each position from the first parent with probability 1/2, the other pieces in the order of the second.</translation>
+    </message>
+    <message>
+        <source>Djelomično preslikano križanje (Goldberg i Lingle 1985): odsječak prvog roditelja, ostalo iz drugog preko preslikavanja odsječka.</source>
+        <translation>Partially mapped crossover (Goldberg and Lingle 1985): a segment of the first parent, the rest from the second through the mapping of the segment.</translation>
+    </message>
+    <message>
+        <source>Križanje zamjenom: ista dva dijela zamijene se u kopiji svakog roditelja i ostaje bolja kopija (dvije evaluacije).</source>
+        <translation>Swap crossover: the same two pieces are exchanged in a copy of each parent and the better copy stays (two evaluations).</translation>
+    </message>
+    <message>
+        <source>Jednoliko slično križanje (Tate i Smith 1995): mjesta na kojima se roditelji slažu ostaju, ostala od nasumičnog roditelja.</source>
+        <translation>Uniform like crossover (Tate and Smith 1995): positions where the parents agree stay, the others come from a random parent.</translation>
+    </message>
+    <message>
+        <source>Jednoliko djelomično preslikano križanje (Cicirello i Smith 2000): trećina mjesta prvog roditelja uskladi se s drugim zamjenama.</source>
+        <translation>Uniform partially mapped crossover (Cicirello and Smith 2000): a third of the positions of the first parent are made to agree with the second by exchanges.</translation>
+    </message>
+    <message>
+        <source>Ciklično križanje (Oliver, Smith i Holland 1987): ciklusi položaja naizmjence od jednog i drugog roditelja.</source>
+        <translation>Cycle crossover (Oliver, Smith and Holland 1987): cycles of positions from one parent and the other in turn.</translation>
+    </message>
+    <message>
+        <source>Ciklično križanje s jednim ciklusom: jedan ciklus od prvog roditelja, sve ostalo od drugog.</source>
+        <translation>Cycle crossover with a single cycle: one cycle from the first parent, all else from the second.</translation>
+    </message>
+    <message>
+        <source>Premještanje: dio s nasumičnog mjesta premjesti se iza ranijeg nasumičnog mjesta.</source>
+        <translation>Insertion: the piece at a random position moves to just after an earlier random position.</translation>
+    </message>
+    <message>
+        <source>Obrtanje: nasumični odsječak redoslijeda obrne se.</source>
+        <translation>Inversion: a random stretch of the order is reversed.</translation>
+    </message>
+    <message>
+        <source>Zamjena: dijelovi na dva nasumična mjesta zamijene se.</source>
+        <translation>Exchange: the pieces at two random positions are swapped.</translation>
+    </message>
+    <message>
+        <source>Broj iteracija mora biti cijeli broj od 0 do %1, upisano je %2.</source>
+        <translation>The number of runs must be a whole number from 0 to %1, found %2.</translation>
+    </message>
+    <message>
+        <source>Algoritam %1 nije poznat ovom prozoru; pokreće ga pogon ako ga poznaje.</source>
+        <translation>The window does not know the algorithm %1; the engine runs it if it knows it.</translation>
+    </message>
+    <message>
+        <source>Algoritam %1 ne koristi ove operatore; njihove se vjerojatnosti ipak spremaju u datoteku s parametrima.</source>
+        <translation>The algorithm %1 does not use these operators; their probabilities are saved in the parameter file all the same.</translation>
+    </message>
+    <message>
+        <source>Vjerojatnosti kojima se bira operator; zbroj bi trebao biti 1.</source>
+        <translation>The probabilities an operator is chosen with; they should add up to 1.</translation>
+    </message>
+    <message>
+        <source>Zbroj: —</source>
+        <translation>Sum: —</translation>
+    </message>
+    <message>
+        <source>Zbroj: %1</source>
+        <translation>Sum: %1</translation>
+    </message>
+    <message>
+        <source>Zbroj: %1 (treba biti 1)</source>
+        <translation>Sum: %1 (should be 1)</translation>
+    </message>
+    <message>
+        <source>Veličina populacije mora biti cijeli broj od 1 do 4294967295, upisano je %1.</source>
+        <translation>The population size must be a whole number from 1 to 4294967295, found %1.</translation>
+    </message>
+    <message>
+        <source>Vremensko ograničenje mora biti broj sekundi od 0 naviše s decimalnom točkom (0: bez ograničenja), upisano je %1.</source>
+        <translation>The time limit must be a number of seconds from 0 up with a decimal point (0: no limit), found %1.</translation>
+    </message>
+    <message>
+        <source>Sjeme mora biti cijeli broj od 0 do 4294967295 (0: novo sjeme za svaku iteraciju), upisano je %1.</source>
+        <translation>The seed must be a whole number from 0 to 4294967295 (0: a new seed for every run), found %1.</translation>
+    </message>
+    <message>
+        <source>Vjerojatnost operatora %1 mora biti broj s decimalnom točkom (na primjer 0.25), upisano je %2.</source>
+        <translation>The probability of the operator %1 must be a number with a decimal point (for example 0.25), found %2.</translation>
+    </message>
+    <message>
+        <source>Broj jedinki u populaciji (population.size).</source>
+        <translation>The number of individuals in the population (population.size).</translation>
+    </message>
+    <message>
+        <source>Broj nezavisnih pokretanja algoritma; svako daje jedan redak izlazne datoteke. Izvode se istodobno na svim jezgrama računala.</source>
+        <translation>The number of independent runs of the algorithm; each gives one line of the result file. They run at once on all the cores of the computer.</translation>
+    </message>
+    <message>
+        <source>Najdulje trajanje jedne iteracije u sekundama, s decimalnom točkom (term.seconds); 0 znači bez ograničenja.</source>
+        <translation>The longest a run may take, in seconds, with a decimal point (term.seconds); 0 means no limit.</translation>
+    </message>
+    <message>
+        <source>Početni broj generatora slučajnih brojeva (randomizer.seed): iteracija k koristi sjeme + k − 1, pa se može ponoviti; 0 daje svakoj iteraciji novo sjeme.</source>
+        <translation>The starting number of the random number generator (randomizer.seed): run k uses the seed + k − 1, so it can be repeated; 0 gives every run a new seed.</translation>
+    </message>
+    <message>
+        <source>Iteracija staje čim raspored dosegne donju granicu visine, niže se ne može (term.bound).</source>
+        <translation>A run stops as soon as a layout reaches the lower bound of the height, below which none can go (term.bound).</translation>
     </message>
 </context>
 <context>

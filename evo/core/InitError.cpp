@@ -6,7 +6,7 @@ namespace evo {
 
 void refuseConfiguration(Logger& logger, const std::string& message)
 {
-    logger.log(1, message);
+    logger.error(message);
     throw InitError("");
 }
 

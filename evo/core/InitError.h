@@ -15,7 +15,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Logs the configuration error `message` at level 1 and aborts the initialisation with an
+// Reports the configuration error `message` through the logger and aborts the initialisation with an
 // InitError whose text is empty, since the message is reported already.
 [[noreturn]] void refuseConfiguration(Logger& logger, const std::string& message);
 

@@ -63,16 +63,30 @@ std::uint32_t Logger::threshold() const
 
 void Logger::log(std::int32_t level, std::string text)
 {
-    const bool error = level == 1 && text.compare(0, 5, "Error") == 0;
-    if (error)
-        reported.push_back({Notice::Kind::Error, text});
-    else if (level == 1 && text.compare(0, 7, "Warning") == 0)
-        reported.push_back({Notice::Kind::Warning, text});
+    keepMessage(level, std::move(text), false);
+}
+
+void Logger::error(std::string text)
+{
+    reported.push_back({Notice::Kind::Error, text});
+    keepMessage(1, std::move(text), true);
+}
+
+void Logger::warning(std::string text)
+{
+    reported.push_back({Notice::Kind::Warning, text});
+    keepMessage(1, std::move(text), false);
+}
+
+// Keeps and echoes `text` when the threshold admits `level`; on an island other than 0 it
+// is echoed only when it is to be heard from every island.
+void Logger::keepMessage(std::int32_t level, std::string text, bool onEveryIsland)
+{
     if (!accepts(level))
         return;
     const std::int32_t kept = std::clamp(level, 0, 5);
     const bool echoed = kept == 1 || currentGeneration() % frequency == 0;
-    if (echoed && (island == 0 || error))
+    if (echoed && (island == 0 || onEveryIsland))
         writeLine(std::cout, text);
     pending.push_back({kept, std::move(text)});
 }

@@ -24,8 +24,9 @@ void writeLine(std::ostream& stream, const std::string& text);
 // reach the file.
 //
 // The logger also keeps the notices of its engine state, the errors and warnings it
-// reported wherever they went, so that an embedding program can show them: every level-1
-// message that begins with "Error" or "Warning", and every text given to report.
+// reported wherever they went, so that an embedding program can show them: every text given
+// to error, warning or report, under the kind it was given as; a message given to log is
+// never one, whatever its words.
 //
 // The logger of an island other than island 0 (setIsland) echoes and reports only errors,
 // and writes its log file under the configured name with the island's number appended
@@ -70,8 +71,15 @@ public:
     std::uint32_t threshold() const;
 
     // Accepts, keeps and echoes one message, or drops it when its level is above the threshold.
-    // A level-1 error or warning is kept among the notices either way.
     void log(std::int32_t level, std::string text);
+
+    // Logs the error `text` at level 1, echoed on every island, and keeps it among the
+    // notices even when the threshold refuses level 1.
+    void error(std::string text);
+
+    // Logs the warning `text` at level 1 and keeps it among the notices even when the
+    // threshold refuses level 1.
+    void warning(std::string text);
 
     // Writes `text`, a message the engine gives outside the log, with a line end to
     // `stream` (on an island other than 0 only an error), and keeps it among the notices as
@@ -93,6 +101,7 @@ public:
 
 private:
     std::uint64_t currentGeneration() const;
+    void keepMessage(std::int32_t level, std::string text, bool onEveryIsland);
 
     std::vector<Log> pending;
     std::vector<Notice> reported;

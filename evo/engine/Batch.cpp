@@ -4,6 +4,7 @@
 #include "evo/core/Logger.h"
 #include "evo/core/Registry.h"
 #include "evo/engine/BatchFileName.h"
+#include "evo/engine/BatchObserver.h"
 #include "evo/engine/Milestone.h"
 #include "evo/engine/State.h"
 #include "evo/population/Population.h"
@@ -36,7 +37,7 @@ void Batch::readParameters(const Registry& registry)
     on = registry.isOverridden("batch.repeats") && repeats > 1;
 }
 
-bool Batch::run(State& state, Milestone& milestone)
+bool Batch::run(State& state, Milestone& milestone, BatchObserver* observer)
 {
     on = false;
     Registry& registry = *state.registry();
@@ -59,8 +60,9 @@ bool Batch::run(State& state, Milestone& milestone)
     if (registry.isOverridden("batch.statsfile") && !statisticsFile.empty()) {
         std::ofstream statistics(statisticsFile, resuming ? std::ios::app : std::ios::trunc);
         if (!statistics) {
-            if (logger.accepts(1))
-                logger.log(1, "Error: can't open batch statsfile (" + statisticsFile + ")!");
+            logger.error("Error: can't open batch statsfile (" + statisticsFile + ")!");
+            if (observer)
+                observer->runFailed(repeats - remainingRuns + 1);
             return true;
         }
         if (!resuming)
@@ -68,8 +70,9 @@ bool Batch::run(State& state, Milestone& milestone)
         writesStatistics = true;
     }
 
-    bool everyRunStarted = true;
-    for (std::uint32_t run = repeats - remainingRuns + 1; run <= repeats; ++run) {
+    // The runs made before a resumed batch count as ended.
+    std::uint32_t lastEnded = repeats - remainingRuns;
+    for (std::uint32_t run = lastEnded + 1; run <= repeats; ++run) {
         if (logsToFile)
             registry.modify("log.filename", batchFileName(logName, run, repeats));
         if (!singleMilestone)
@@ -77,7 +80,12 @@ bool Batch::run(State& state, Milestone& milestone)
         --remainingRuns;
         state.setRunNumber(run);
         if (!state.initializeComponents()) {
-            everyRunStarted = false;
+            if (observer)
+                observer->runFailed(run);
+            break;
+        }
+        if (observer && !observer->runStarts(run)) {
+            logger.closeFile();
             break;
         }
         if (logger.accepts(1))
@@ -85,8 +93,11 @@ bool Batch::run(State& state, Milestone& milestone)
         state.run();
         if (writesStatistics)
             writeStatistics(run, *state.population(), state.generation());
+        lastEnded = run;
+        if (observer && !observer->runEnded(run))
+            break;
     }
-    if (everyRunStarted)
+    if (lastEnded == repeats)
         std::cout << "Batch mode end (" << repeats << " runs concluded)." << std::endl;
     return true;
 }

@@ -7,6 +7,7 @@
 
 namespace evo {
 
+class BatchObserver;
 class Milestone;
 class State;
 
@@ -40,10 +41,11 @@ public:
     const std::string& logFile() const { return logFileName; }
 
     // Runs the batch on `state`, whose components it initialises before each run, and
-    // turns itself off first so that each run is an ordinary one. A statistics file that
-    // cannot be opened is logged and no run is made; a run that cannot start ends the
-    // batch. Writes "Batch mode end (N runs concluded)." when every run could start. True.
-    bool run(State& state, Milestone& milestone);
+    // turns itself off first so that each run is an ordinary one; `observer`, when given,
+    // hears of every run and may stop the batch between runs. A statistics file that cannot
+    // be opened is logged and no run is made; a run that cannot start ends the batch.
+    // Writes "Batch mode end (N runs concluded)." when every run of the batch ended. True.
+    bool run(State& state, Milestone& milestone, BatchObserver* observer);
 
 private:
     // Appends run `run`'s line, from the newest statistics of `population`, to the

@@ -492,9 +492,8 @@ void State::saveMilestone()
     if (parameters->isOverridden("log.filename"))
         mark.batchLogFile = batch.logFile();
     mark.measuredAt = currentTime;
-    // NOTE: logged whatever the level, so that the loss is kept among the notices.
     if (!milestone.save(*parameters, parameterDocument.document_element(), *enginePopulation, mark))
-        engineLogger->log(1, "Error: can't write milestone file (" + milestone.fileName() + ")!");
+        engineLogger->error("Error: can't write milestone file (" + milestone.fileName() + ")!");
 }
 
 void State::loadMilestone()
@@ -505,7 +504,7 @@ void State::loadMilestone()
 
 bool State::runBatch()
 {
-    return batch.run(*this, milestone);
+    return batch.run(*this, milestone, batchObserver.get());
 }
 
 // The user operators, then every termination operator, even after one asked to stop.
@@ -703,6 +702,11 @@ void State::refuseOverwritingInputs(const StateP& self) const
 bool State::runsBatch() const
 {
     return batch.active();
+}
+
+void State::setBatchObserver(BatchObserverP observer)
+{
+    batchObserver = std::move(observer);
 }
 
 void State::setEvaluator(EvaluateOpP evaluator)

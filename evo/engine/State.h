@@ -9,6 +9,7 @@
 #include "evo/core/Registry.h"
 #include "evo/core/Services.h"
 #include "evo/engine/Batch.h"
+#include "evo/engine/BatchObserver.h"
 #include "evo/engine/Milestone.h"
 
 #include <pugixml.hpp>
@@ -108,6 +109,10 @@ public:
 
     // Whether the parameter file asks the state for a batch of runs ("batch.repeats").
     bool runsBatch() const;
+
+    // Makes `observer` hear of the runs of every later batch, replacing an earlier one;
+    // nothing hears of them when it is empty.
+    void setBatchObserver(BatchObserverP observer);
 
     // Writes every parameter that every known component declares, with its default, to
     // `path`: algorithms and genotypes in elements of their own, the rest under
@@ -248,6 +253,7 @@ private:
 
     Milestone milestone;
     Batch batch;
+    BatchObserverP batchObserver;
 
     std::chrono::steady_clock::time_point steadyStart = std::chrono::steady_clock::now();
     std::time_t startTime = 0;

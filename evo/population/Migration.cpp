@@ -29,7 +29,7 @@ bool Migration::initialize(ServicesP state)
     const std::size_t ringSize = population.size() * state->communicator()->size();
     frequency = registry->read<std::uint32_t>("migration.freq");
     if (frequency == 0 && ringSize > 1)
-        logger->log(1, "Warning: migration operator is not configured (migration will not occur between demes).");
+        logger->warning("Warning: migration operator is not configured (migration will not occur between demes).");
     if (frequency == 0)
         return true;
 
@@ -38,7 +38,7 @@ bool Migration::initialize(ServicesP state)
         refuseConfiguration(*logger, "Error: number of emmigrants greater than deme size!");
     }
     if (ringSize == 1) {
-        logger->log(1, "Warning: migration operator not applicable with a single deme population!");
+        logger->warning("Warning: migration operator not applicable with a single deme population!");
         frequency = 0;
     }
     bestPicker = std::make_shared<SelBestOp>();

@@ -23,7 +23,7 @@ DispatchMode readDispatchMode(const Registry& registry, Logger& logger, const st
     if (text == "all")
         return DispatchMode::All;
     if (text != "random")
-        logger.log(1, "Warning: invalid parameter value (key: " + key + ")");
+        logger.warning("Warning: invalid parameter value (key: " + key + ")");
     return DispatchMode::Random;
 }
 
@@ -60,8 +60,8 @@ std::vector<double> cumulativeProbabilities(const std::vector<OpP>& operators, c
     if (sum == 0.0) {
         table.front() = -1.0;
     } else if (sum != 1.0) {
-        logger.log(1, "Warning: " + operators.front()->genotype->name() + " " + kind
-                          + " operators: cumulative probability not equal to 1 (sum = " + formatReal(sum) + ")");
+        logger.warning("Warning: " + operators.front()->genotype->name() + " " + kind
+                       + " operators: cumulative probability not equal to 1 (sum = " + formatReal(sum) + ")");
         for (double& entry : table)
             entry /= sum;
     }

@@ -1,6 +1,7 @@
 #include "parquo/layout/LayoutCheck.h"
 
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 
 #include <algorithm>
 #include <functional>
@@ -152,7 +153,7 @@ LayoutCheckResult checkLayout(const Problem& problem, const std::vector<Placemen
     const std::int64_t usedCells = std::int64_t{problem.stripWidth} * result.usedHeight;
     if (usedCells > 0) {
         result.fitness = percentCovered(problem.totalArea, static_cast<std::uint64_t>(usedCells));
-        result.wasteCells = usedCells - problem.totalArea;
+        result.wasteCells = wasteOf(problem.stripWidth, result.usedHeight, problem.totalArea).cells;
     }
     result.faults = std::move(faults).all();
     return result;

@@ -60,10 +60,6 @@ struct Problem {
     const std::string& nameOf(std::int32_t type) const;
 };
 
-// No layout of `problem` is lower than this: the larger of its total area divided by the
-// strip width, rounded up, and its tallest piece. 0 for a problem without pieces or strip.
-std::int32_t heightLowerBound(const Problem& problem);
-
 // `cells` in the unit of a cell `length` long, as exact decimals with no trailing zeros:
 // 1395 cells of 0.1 are "139.5", 1200 of them "120".
 std::string lengthInUnit(std::int64_t cells, const Problem::CellLength& length);

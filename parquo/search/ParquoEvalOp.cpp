@@ -9,6 +9,7 @@
 #include "evo/population/Population.h"
 #include "parquo/files/ProblemReader.h"
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 
 #include <algorithm>
 #include <fstream>
@@ -54,24 +55,24 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
     const evo::RegistryP registry = state->registry();
     const evo::LoggerP logger = state->logger();
     if (!registry->isOverridden(ProblemFileKey)) {
-        logger->log(1, "Error: no input file defined for TSP! (parameter 'tsp.infile'");
+        logger->error("Error: no input file defined for TSP! (parameter 'tsp.infile'");
         return false;
     }
     const std::string measureName = registry->read<std::string>(FitnessKey);
     if (measureName != "percent" && measureName != "fine") {
-        logger->log(1, "Error: tsp.fitness must be 'percent' or 'fine', found '" + measureName + "'");
+        logger->error("Error: tsp.fitness must be 'percent' or 'fine', found '" + measureName + "'");
         return false;
     }
     measure = measureName == "fine" ? FitnessMeasure::Fine : FitnessMeasure::Percent;
     const std::string path = registry->read<std::string>(ProblemFileKey);
     // NOTE: checked before opening, since opening a pipe waits for a writer.
     if (const std::optional<std::string> refusal = evo::inputFileRefusal(path)) {
-        logger->log(1, "Error: " + path + ": " + *refusal);
+        logger->error("Error: " + path + ": " + *refusal);
         return false;
     }
     std::ifstream in(path);
     if (!in) {
-        logger->log(1, "Error: can't open input file " + path);
+        logger->error("Error: can't open input file " + path);
         return false;
     }
     try {
@@ -82,7 +83,7 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
             state->population()->build(state);
         });
     } catch (const ProblemFileError& error) {
-        logger->log(1, std::string("Error: ") + error.what());
+        logger->error(std::string("Error: ") + error.what());
         return false;
     }
     if (registry->isOverridden(UnitKey))

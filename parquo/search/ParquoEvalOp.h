@@ -56,9 +56,9 @@ public:
     void declareParameters(evo::ServicesP state) override;
 
     // Loads the problem file. As soon as its size line is read, "Permutation.size" becomes
-    // the piece count and the population is built again. False, with a level-1 message
-    // beginning "Error: ", when the file is not set, cannot be opened or is not a valid
-    // problem; the problem loaded before stays.
+    // the piece count and the population is built again. False, with an error reported to
+    // the logger, when the file is not set, cannot be opened or is not a valid problem; the
+    // problem loaded before stays.
     bool initialize(evo::ServicesP state) override;
 
     // The fitness of a layout as high as the problem's lower bound with its top row full:

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,34 @@ using StopRequest = std::shared_ptr<std::atomic<bool>>;
 struct BatchSettings {
     // What every run is made from; each run gets its own run number.
     RunSettings run;
-    // The number of runs.
+    // The number of runs, unless the parameter file asks the engine for a batch of its own
+    // ("batch.repeats" above 1), which then makes as many as it asks for.
     std::size_t runs = 1;
-    // How many runs are made at once, each on a thread of its own; at least 1.
+    // Whether the caller chose `runs`: a parameter file that asks the engine for a batch of
+    // its own is then refused with RunCountConflict, since both would set the number of runs.
+    bool runsChosen = false;
+    // How many runs are made at once, each on a thread of its own; at least 1. The runs of
+    // the engine's own batch are made one after another.
     std::size_t jobs = 1;
-    // The operator that reports the progress of run `run` (from 1), or nothing.
+    // The operator that reports the progress of run `run` (from 1), or nothing; asked for as
+    // the run initialises. It declares no parameters of its own.
     std::function<evo::OperatorP(std::size_t run)> reporterFor;
     // A stop request the caller may set; the batch makes its own when none is given.
     StopRequest stop;
+};
+
+// The caller chose the number of runs, and the parameter file asks the engine for a batch
+// of its own as well.
+class RunCountConflict : public std::runtime_error {
+public:
+    // The parameter file asks for `repeats` runs.
+    explicit RunCountConflict(std::uint32_t repeats);
+
+    // The runs the parameter file asks for ("batch.repeats").
+    std::uint32_t repeats() const { return fileRuns; }
+
+private:
+    std::uint32_t fileRuns;
 };
 
 // How one run of a batch ended.
@@ -66,6 +87,15 @@ struct RunReport {
 //      once every run has ended.
 // A stop request ends the runs under way after their generation (their reports, marked
 // cut, are given) and starts no more. Returns when every run has ended.
+//
+// When run 1's parameter file asks the engine for a batch of its own ("batch.repeats" above
+// 1), that batch is made instead, on the calling thread, one run after another, each run
+// numbered and seeded by the engine, with its own log and milestone file: `onStart` is
+// called once the first run has initialised and loaded the problem, and each run's report
+// is given as the run ends. A run that cannot start ends the batch with its report; a
+// report answered false, a receiver that throws (thrown again here) or a stop request
+// starts no further run. Throws RunCountConflict, having searched nothing, when the caller
+// chose the number of runs too.
 void runSearchBatch(const BatchSettings& settings, const std::function<void(const ParquoEvalOp&)>& onStart,
                     const std::function<bool(const RunReport&)>& onReport);
 

@@ -26,14 +26,13 @@ SearchRun::SearchRun(const ParquoEvalOpP& evalOp, const RunSettings& settings)
     std::string parameters = settings.parameterFile;
     char* arguments[] = {program.data(), parameters.data()};
     initialized = state->initialize(2, arguments);
-    // NOTE: in batch mode the engine leaves the components, the problem among them, to
-    // each run of its batch, and the batch would end with the best order of its last run.
-    if (initialized && state->runsBatch()) {
-        const std::string repeats = std::to_string(state->registry()->read<std::uint32_t>("batch.repeats"));
-        refusal = "Error: 'batch.repeats' is " + repeats + ", which makes the engine run a batch of its own and keep "
-                  "one best order for all its runs; leave it out and ask the program for " + repeats + " runs";
-        initialized = false;
-    }
+}
+
+std::optional<std::uint32_t> SearchRun::engineBatchRuns() const
+{
+    if (!state->runsBatch())
+        return std::nullopt;
+    return state->registry()->read<std::uint32_t>("batch.repeats");
 }
 
 std::optional<std::vector<std::int32_t>> SearchRun::search()
@@ -43,7 +42,20 @@ std::optional<std::vector<std::int32_t>> SearchRun::search()
     const auto start = std::chrono::steady_clock::now();
     const bool ran = state->run();
     searchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!ran || state->hallOfFame()->isEmpty())
+    if (!ran)
+        return std::nullopt;
+    return bestOrder();
+}
+
+void SearchRun::searchBatch(const evo::BatchObserverP& observer)
+{
+    state->setBatchObserver(observer);
+    state->run();
+}
+
+std::optional<std::vector<std::int32_t>> SearchRun::bestOrder() const
+{
+    if (state->hallOfFame()->isEmpty())
         return std::nullopt;
     const evo::IndividualP best = state->hallOfFame()->best().front();
     return static_cast<const evo::Permutation::Permutation&>(*(*best)[0]).indices;
@@ -51,10 +63,7 @@ std::optional<std::vector<std::int32_t>> SearchRun::search()
 
 std::vector<std::string> SearchRun::errors() const
 {
-    std::vector<std::string> found = notices(evo::Logger::Notice::Kind::Error);
-    if (refusal)
-        found.push_back(*refusal);
-    return found;
+    return notices(evo::Logger::Notice::Kind::Error);
 }
 
 std::vector<std::string> SearchRun::warnings() const

@@ -28,7 +28,7 @@ struct RunSettings {
     // line's options ("randomizer.seed", "term.seconds").
     std::vector<std::pair<std::string, std::string>> overrides;
     // Which run of its batch this is, from 1: with a seed in the parameters, run k draws
-    // from the seed plus k - 1.
+    // from the seed plus k - 1. A batch the engine makes on its own numbers its runs itself.
     std::uint32_t runNumber = 1;
     // Operators the engine applies after every generation, in order: progress reports, a
     // stop request.
@@ -38,20 +38,31 @@ struct RunSettings {
 // One independent search of the problem that a parameter file names, as every batch makes
 // them: a fresh engine state evaluated by `evalOp`, which loads the problem when the
 // engine initialises. Made, it is initialised and ready to search, or says why it is not;
-// the window also makes one only to load the configured problem.
+// the window also makes one only to load the configured problem. A parameter file may ask
+// the engine for a batch of its own ("batch.repeats" above 1): the engine then loads the
+// problem only as each of its runs starts, and searchBatch makes the runs.
 class SearchRun {
 public:
-    // Initialises the engine from `settings`. A parameter file that asks the engine for a
-    // batch of its own ("batch.repeats" above 1) is refused: its runs would give a single
-    // best order.
+    // Initialises the engine from `settings`.
     SearchRun(const ParquoEvalOpP& evalOp, const RunSettings& settings);
 
     // Whether the engine is initialised; errors() says why when it is not.
     bool ready() const { return initialized; }
 
+    // The number of runs of the batch the parameter file asks the engine for, when it asks
+    // for one ("batch.repeats" above 1); nothing for a single search.
+    std::optional<std::uint32_t> engineBatchRuns() const;
+
     // Runs the search to its end and answers the best order found; nothing when the engine
     // is not ready.
     std::optional<std::vector<std::int32_t>> search();
+
+    // Makes the runs of the engine's own batch one after another, telling `observer` of
+    // each; meanwhile bestOrder, seed and evaluations answer for the run under way.
+    void searchBatch(const evo::BatchObserverP& observer);
+
+    // The best order the search has found; nothing before it has evaluated anything.
+    std::optional<std::vector<std::int32_t>> bestOrder() const;
 
     // The errors the engine reported so far, in order: why it could not start, or what
     // failed during the run (a milestone that could not be written).
@@ -75,7 +86,6 @@ private:
 
     evo::StateP state;
     bool initialized = false;
-    std::optional<std::string> refusal;
     double searchSeconds = 0.0;
 };
 

@@ -477,3 +477,29 @@ void BlfWorkerTest::aRunThatReportsSeldomHandsOverEveryGenerationAtItsEnd()
     for (int generation = 0; generation <= 40; ++generation)
         QCOMPARE(generations[generation], static_cast<std::uint64_t>(generation));
 }
+
+// The engine's own batch ("batch.repeats") was once refused; its runs share one engine
+// state, yet each reports its own progress, from generation 0, and ends as a run of its own.
+void BlfWorkerTest::theEnginesOwnBatchSendsEachRunWithItsProgress()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/distinct.txt"), distinctPiecesProblem());
+    QByteArray text = settings(2, 1000);
+    text.replace("\t\t<Entry key=\"log.level\">", "\t\t<Entry key=\"batch.repeats\">3</Entry>\n\t\t<Entry key=\"log.level\">");
+    WorkingFolder::write(QStringLiteral("config/parameters.txt"), text);
+
+    const Sent sent = runBatch(3);
+
+    QCOMPARE(sent.signalNames, QStringList({"setSolution", "finished"}));
+    QCOMPARE(sent.finished.size(), 3);
+    for (int k = 0; k < sent.finished.size(); ++k) {
+        QCOMPARE(sent.finished[k].run, k + 1);
+        QCOMPARE(sent.finished[k].seed, std::uint32_t(1000 + k));
+        QVERIFY(!sent.finished[k].cut);
+    }
+    QStringList progress;
+    for (const parquo::RunProgress& report : sent.progress)
+        progress << QStringLiteral("%1:%2").arg(report.run).arg(report.generation);
+    QCOMPARE(progress, QStringList({"1:0", "1:1", "1:2", "2:0", "2:1", "2:2", "3:0", "3:1", "3:2"}));
+    QCOMPARE(resultLines().size(), 3);
+}

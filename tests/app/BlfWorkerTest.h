@@ -25,4 +25,5 @@ private slots:
     void aStopKeepsEveryFinishedRunAndTheBestSoFarOfTheRunUnderWay();
     void reportsTheProblemFirstAndEveryRunAsItEnds();
     void aRunThatReportsSeldomHandsOverEveryGenerationAtItsEnd();
+    void theEnginesOwnBatchSendsEachRunWithItsProgress();
 };

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -624,6 +625,75 @@ void ParquoAppTest::aBatchRunsOnTheSettingsShown()
     expected.replace("\"population.size\">30<", "\"population.size\">12<");
     QCOMPARE(WorkingFolder::read(ParameterFilePath), expected);
     QCOMPARE(window.layoutCount(), 1);
+}
+
+namespace {
+
+// The sample parameter file asking the engine for a batch of its own of `repeats` runs.
+QByteArray withOwnBatch(const QByteArray& repeats)
+{
+    QByteArray text = parameterFileText("./input/example.txt");
+    text.replace("\t\t<Entry key=\"log.level\">", "\t\t<Entry key=\"batch.repeats\">" + repeats + "</Entry>\n\t\t<Entry key=\"log.level\">");
+    return text;
+}
+
+}  // namespace
+
+void ParquoAppTest::theRunsCountIsTheEnginesOwnBatchOfTheFile_data()
+{
+    QTest::addColumn<QByteArray>("repeats");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("a batch of 3 over the 2 remembered") << QByteArray("3") << "3";
+    QTest::newRow("a batch of 1 is a single run: the 2 remembered") << QByteArray("1") << "2";
+    QTest::newRow("a batch of 0 is a single run: the 2 remembered") << QByteArray("0") << "2";
+    QTest::newRow("a batch of more runs than a window makes: the 2 remembered") << QByteArray("100001") << "2";
+}
+
+// The engine makes as many runs as the file's batch of its own asks for, so the window shows
+// that many; the problem is laid out at the start as for any file.
+void ParquoAppTest::theRunsCountIsTheEnginesOwnBatchOfTheFile()
+{
+    QFETCH(QByteArray, repeats);
+    QFETCH(QString, shown);
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/example.txt"), exampleProblem());
+    WorkingFolder::write(ParameterFilePath, withOwnBatch(repeats));
+    QSettings().setValue(QStringLiteral("batch/runs"), 2);
+    AnsweringWindow window;
+
+    QCOMPARE(part<QLineEdit>(window, "Iterations")->text(), shown);
+    QCOMPARE(statusText(window), QStringLiteral("Algoritam je inicijaliziran."));
+    QCOMPARE(window.layoutCount(), 1);
+}
+
+void ParquoAppTest::aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch_data()
+{
+    QTest::addColumn<QByteArray>("repeats");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("a batch of 3 becomes one of 2") << QByteArray("3") << QByteArray("2");
+    QTest::newRow("a single run stays one: the window makes the 2") << QByteArray("1") << QByteArray("1");
+}
+
+// A runs count changed in the window once left the file's batch of its own as it was, and
+// the engine made the file's number of runs. A file that asks for no batch of its own keeps
+// its entry, or every later batch of the window would be the engine's, one run at a time.
+void ParquoAppTest::aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch()
+{
+    QFETCH(QByteArray, repeats);
+    QFETCH(QByteArray, written);
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/example.txt"), exampleProblem());
+    WorkingFolder::write(ParameterFilePath, withOwnBatch(repeats));
+    AnsweringWindow window;
+
+    QVERIFY(runBatch(window, QStringLiteral("2")));
+
+    QCOMPARE(WorkingFolder::read(ParameterFilePath), withOwnBatch(written));
+    QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
+    QCOMPARE(window.layoutCount(), 2);
+    QCOMPARE(placementsHeld(window), placementsOfResultLines(QStringLiteral("input/example.txt")));
 }
 
 void ParquoAppTest::readingAResultFile_data()

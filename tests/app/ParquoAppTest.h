@@ -41,6 +41,10 @@ private slots:
     void aFailedBatchEndsWithTheButtonEnabled();
     void aParameterFileThatCannotBeWrittenStartsNoBatch();
     void aBatchRunsOnTheSettingsShown();
+    void theRunsCountIsTheEnginesOwnBatchOfTheFile_data();
+    void theRunsCountIsTheEnginesOwnBatchOfTheFile();
+    void aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch_data();
+    void aChangedRunsCountIsWrittenIntoTheEnginesOwnBatch();
     void readingAResultFile_data();
     void readingAResultFile();
     void browsingStepsThroughTheLayouts_data();

@@ -3,6 +3,7 @@
 #include "ParameterFileTest.h"
 #include "ParquoAppTest.h"
 #include "PolygonViewTest.h"
+#include "SettingsFormTest.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -29,8 +30,9 @@ int main(int argc, char* argv[])
     ParquoAppTest parquoAppTest;
     BlfWorkerTest blfWorkerTest;
     NestingToolTest nestingToolTest;
+    SettingsFormTest settingsFormTest;
     std::vector<QObject*> tests{&parameterFileTest, &polygonViewTest, &parquoAppTest, &blfWorkerTest,
-                                &nestingToolTest};
+                                &nestingToolTest, &settingsFormTest};
 
     std::vector<char*> arguments(argv, argv + argc);
     if (argc > 1 && argv[1][0] != '-') {

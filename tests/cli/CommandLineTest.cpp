@@ -890,22 +890,114 @@ TEST(CommandLine, RefusesADamagedMilestoneAndRunsAParameterDump)
     EXPECT_EQ(contentsOf(result).size(), 9u) << "an order of the 4 pieces, each with its TAB, and the line end";
 }
 
-// The engine's batch would make its runs in one go and leave one best order for all.
-TEST(CommandLine, RefusesAParameterFileAskingTheEngineForABatch)
+// A parameter file in `folder` for C1P1 from seed 3, its permutations of the problem's 16
+// pieces (as the window writes it: the engine's batch keeps the size its first run loaded,
+// and a run draws its first population at the size it starts with).
+std::string writeSizedParameters(const std::filesystem::path& folder)
+{
+    std::string parameters = contentsOf(writeParameters(folder, "input/C1P1.txt"));
+    parameters.replace(parameters.find("\"size\">4<"), 9, "\"size\">16<");
+    std::ofstream(folder / "parameters.txt") << parameters;
+    return (folder / "parameters.txt").string();
+}
+
+// A parameter file in `folder` that asks the engine for a batch of 3 runs of C1P1 from seed
+// 3, each with its own log file (x_1.log, ...) and milestone (m_1.txt, ...), and a line of
+// the statistics file stats.txt.
+std::string writeBatchParameters(const std::filesystem::path& folder)
+{
+    std::string parameters = contentsOf(writeSizedParameters(folder));
+    parameters.replace(parameters.find("</Registry>"), 0,
+                       "<Entry key=\"batch.repeats\">3</Entry><Entry key=\"log.filename\">" + (folder / "x.log").string()
+                           + "</Entry><Entry key=\"batch.statsfile\">" + (folder / "stats.txt").string()
+                           + "</Entry><Entry key=\"milestone.filename\">" + (folder / "m.txt").string() + "</Entry>");
+    const std::filesystem::path path = folder / "batch.txt";
+    std::ofstream(path) << parameters;
+    return path.string();
+}
+
+// The rows of a run table without their seconds, which differ from one run to the next.
+std::vector<std::string> rowsWithoutSeconds(const std::string& out)
+{
+    std::vector<std::string> rows;
+    for (const std::string& line : linesOf(out))
+        rows.push_back(line.substr(0, line.rfind('\t')));
+    return rows;
+}
+
+// The engine's own batch was once refused, since it kept one best order for all its runs:
+// now each of its runs is a line of the result file and a row of the table, and the runs
+// keep the seeds, log files, statistics lines and messages the engine gives them.
+TEST(CommandLine, RunsTheBatchAParameterFileAsksTheEngineFor)
 {
     const TemporaryFolder temporary;
-    std::string parameters = contentsOf(writeParameters(temporary.path));
-    parameters.replace(parameters.find("</Registry>"), 0, "<Entry key=\"batch.repeats\">3</Entry>");
-    std::ofstream(temporary.path / "p.txt") << parameters;
+    const std::string result = (temporary.path / "batch.out").string();
+    std::string engineOutput;
+
+    const Outcome batch = runQuietly({"run", writeBatchParameters(temporary.path), "--output", result}, &engineOutput);
+
+    ASSERT_EQ(batch.status, ExitOk) << batch.err;
+    EXPECT_EQ(columnOf(batch.out, 0), (std::vector<std::string>{"1", "2", "3"})) << batch.out;
+    EXPECT_EQ(columnOf(batch.out, 4), (std::vector<std::string>{"3", "4", "5"})) << "run k draws from seed 3 + k - 1";
+    EXPECT_EQ(linesOf(contentsOf(result)).size(), 3u);
+    for (const char* name : {"x_1.log", "x_2.log", "x_3.log", "m_1.txt", "m_2.txt", "m_3.txt"})
+        EXPECT_TRUE(std::filesystem::exists(temporary.path / name)) << name;
+    const std::vector<std::string> statistics = linesOf(contentsOf(temporary.path / "stats.txt"));
+    ASSERT_EQ(statistics.size(), 4u);
+    EXPECT_EQ(statistics[0], "runId\tfit_min\tfit_max\tfit_avg\tfit_std\t#evals\ttime\tgen");
+    for (std::size_t run = 1; run <= 3; ++run)
+        EXPECT_EQ(statistics[run].rfind(std::to_string(run) + "\t", 0), 0u) << statistics[run];
+    for (const char* message : {"Running in batch mode: run 1/3\n", "Running in batch mode: run 3/3\n",
+                                "Batch mode end (3 runs concluded).\n"})
+        EXPECT_NE(engineOutput.find(message), std::string::npos) << message;
+
+    // Each run of the batch searches as the run of that number searches alone.
+    const std::string alone = (temporary.path / "alone.out").string();
+    const Outcome runs = runQuietly({"run", writeSizedParameters(temporary.path), "--runs", "3", "--output", alone});
+    ASSERT_EQ(runs.status, ExitOk) << runs.err;
+    EXPECT_EQ(contentsOf(alone), contentsOf(result));
+    EXPECT_EQ(rowsWithoutSeconds(runs.out), rowsWithoutSeconds(batch.out));
+}
+
+// A milestone of run 2 of the engine's batch goes on with run 3 alone, as the engine resumes
+// its batches: the same order as run 3 first found, one more statistics line.
+TEST(CommandLine, ResumesTheEnginesBatchFromAMilestoneWithTheNextRun)
+{
+    const TemporaryFolder temporary;
+    const std::string result = (temporary.path / "batch.out").string();
+    ASSERT_EQ(runQuietly({"run", writeBatchParameters(temporary.path), "--output", result}).status, ExitOk);
+    const std::string resumedResult = (temporary.path / "resumed.out").string();
+    std::string engineOutput;
+
+    const Outcome resumed =
+        runQuietly({"run", (temporary.path / "m_2.txt").string(), "--output", resumedResult}, &engineOutput);
+
+    ASSERT_EQ(resumed.status, ExitOk) << resumed.err;
+    EXPECT_EQ(columnOf(resumed.out, 0), std::vector<std::string>{"3"}) << resumed.out;
+    EXPECT_EQ(columnOf(resumed.out, 4), std::vector<std::string>{"5"});
+    EXPECT_EQ(contentsOf(resumedResult), linesOf(contentsOf(result))[2] + "\n");
+    EXPECT_EQ(engineOutput.find("Running in batch mode: run 2/3"), std::string::npos);
+    EXPECT_NE(engineOutput.find("Running in batch mode: run 3/3\n"), std::string::npos);
+    EXPECT_EQ(linesOf(contentsOf(temporary.path / "stats.txt")).size(), 5u) << "header, three runs and run 3 again";
+}
+
+// Both would set the number of runs, and neither is the obvious one to follow.
+TEST(CommandLine, RefusesRunsForAParameterFileThatAsksTheEngineForABatch)
+{
+    const TemporaryFolder temporary;
+    const std::string parameters = writeBatchParameters(temporary.path);
 
     const Outcome outcome =
-        runQuietly({"run", (temporary.path / "p.txt").string(), "--output", (temporary.path / "r.out").string()});
+        runQuietly({"run", parameters, "--runs", "2", "--output", (temporary.path / "r.out").string()});
 
-    EXPECT_EQ(outcome.status, ExitBadInput);
-    EXPECT_EQ(outcome.err, "parquo2d-cli: run 1 could not start, so the runs stop here: Error: 'batch.repeats' is 3, "
-                           "which makes the engine run a batch of its own and keep one best order for all its runs; "
-                           "leave it out and ask the program for 3 runs\n");
+    EXPECT_EQ(outcome.status, ExitUsage);
+    EXPECT_EQ(outcome.err.rfind("parquo2d-cli: --runs 2 and \"batch.repeats\" 3 in " + parameters
+                                    + " both ask for a number of runs; give one of them\nUsage: ",
+                                0),
+              0u)
+        << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(temporary.path / "r.out"));
+    EXPECT_FALSE(std::filesystem::exists(temporary.path / "x_1.log")) << "nothing was searched";
 }
 
 // The most memory, in megabytes, the runner held while laying out `orders` on C7P1.

@@ -127,6 +127,58 @@ TEST(Logger, TreatsFrequencyZeroAsOne)
     EXPECT_EQ(logged.echoOf(2, "progress"), "progress\n");
 }
 
+// A notice once was any level-1 message that began with "Error" or "Warning": an error
+// worded otherwise went unshown, and a plain message that began so was shown as one.
+TEST(Logger, KeepsNoticesByTheKindTheyAreGivenNotByTheirWords)
+{
+    using Kind = Logger::Notice::Kind;
+    enum class Call { Log, Error, Warning };
+    struct Case {
+        const char* name;
+        Call call;
+        std::string text;
+        std::uint32_t threshold;
+        std::uint32_t island;
+        std::optional<Kind> notice;
+        bool echoed;
+    };
+    const std::vector<Case> cases{
+        {"an error worded otherwise", Call::Error, "The disk is full", 3, 0, Kind::Error, true},
+        {"a warning worded otherwise", Call::Warning, "Careful: no milestone", 3, 0, Kind::Warning, true},
+        {"a plain message worded as an error", Call::Log, "Error: only words", 3, 0, std::nullopt, true},
+        {"a plain message worded as a warning", Call::Log, "Warning: only words", 3, 0, std::nullopt, true},
+        {"an error the threshold refuses", Call::Error, "Error: kept", 0, 0, Kind::Error, false},
+        {"a warning the threshold refuses", Call::Warning, "Warning: kept", 0, 0, Kind::Warning, false},
+        {"an error on island 1", Call::Error, "The disk is full", 3, 1, Kind::Error, true},
+        {"a warning on island 1", Call::Warning, "Warning: quiet", 3, 1, Kind::Warning, false},
+        {"a plain message worded as an error on island 1", Call::Log, "Error: quiet", 3, 1, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedState logged;
+        logged.logger->setIsland(c.island);
+        logged.initialize(c.threshold, 1);
+        const test::CapturedStream out(std::cout);
+
+        if (c.call == Call::Log)
+            logged.logger->log(1, c.text);
+        else if (c.call == Call::Error)
+            logged.logger->error(c.text);
+        else
+            logged.logger->warning(c.text);
+
+        const std::vector<Logger::Notice>& notices = logged.logger->notices();
+        ASSERT_EQ(notices.size(), c.notice ? 1u : 0u);
+        if (c.notice) {
+            EXPECT_EQ(notices[0].kind, *c.notice);
+            EXPECT_EQ(notices[0].text, c.text);
+        }
+        EXPECT_EQ(out.text(), c.echoed ? c.text + "\n" : "");
+        EXPECT_EQ(logged.logger->pendingMessages().size(), c.threshold >= 1 ? 1u : 0u)
+            << "kept for the log file as any level-1 message";
+    }
+}
+
 TEST(Logger, WritesTheFileOnlyAtFlushesThatAreDue)
 {
     LoggedState logged;

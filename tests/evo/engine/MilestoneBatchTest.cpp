@@ -29,11 +29,12 @@ struct Outcome {
     std::string err;
 };
 
-// Initialises a fresh state with `parameterFile` and runs it.
-Outcome runWith(const std::string& parameterFile, StateP* kept = nullptr)
+// Initialises a fresh state with `parameterFile`, heard by `observer` when given, and runs it.
+Outcome runWith(const std::string& parameterFile, StateP* kept = nullptr, BatchObserverP observer = nullptr)
 {
     const auto state = std::make_shared<State>();
     state->setEvaluator(std::make_shared<FrontEvaluator>());
+    state->setBatchObserver(std::move(observer));
     std::string program = "test";
     std::string path = parameterFile;
     char* arguments[] = {program.data(), path.data()};
@@ -322,6 +323,87 @@ TEST(Batch, StopsWithoutRunsWhenItsStatisticsFileCannotBeOpened)
     EXPECT_TRUE(outcome.ran);
     EXPECT_NE(outcome.out.find("Error: can't open batch statsfile (" + statistics + ")!"), std::string::npos);
     EXPECT_EQ(outcome.out.find("Running in batch mode"), std::string::npos);
+}
+
+// Notes what it hears of a batch, as "start 1", "end 1", "failed 1", and answers false at
+// the event `refused`.
+class NotingObserver : public BatchObserver {
+public:
+    explicit NotingObserver(std::string refusedEvent) : refused(std::move(refusedEvent)) {}
+
+    bool runStarts(std::uint32_t run) override { return note("start", run); }
+    bool runEnded(std::uint32_t run) override { return note("end", run); }
+    void runFailed(std::uint32_t run) override { note("failed", run); }
+
+    std::vector<std::string> events;
+
+private:
+    bool note(const std::string& what, std::uint32_t run)
+    {
+        events.push_back(what + " " + std::to_string(run));
+        return events.back() != refused;
+    }
+
+    std::string refused;
+};
+
+// An embedding program takes each run's result as the run ends and may stop the batch
+// between runs.
+TEST(Batch, TellsItsObserverOfEachRunAndStopsWhenItSaysSo)
+{
+    const struct {
+        const char* name;
+        std::string refused;
+        std::vector<std::string> events;
+        std::size_t searched;
+        bool ended;
+    } cases[] = {
+        {"every run", "", {"start 1", "end 1", "start 2", "end 2", "start 3", "end 3"}, 3, true},
+        {"a start refused", "start 2", {"start 1", "end 1", "start 2"}, 1, false},
+        {"an end refused", "end 1", {"start 1", "end 1"}, 1, false},
+        {"the last end refused", "end 3", {"start 1", "end 1", "start 2", "end 2", "start 3", "end 3"}, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        const auto observer = std::make_shared<NotingObserver>(c.refused);
+
+        const Outcome outcome = runWith(
+            parameters(folder.path, "<Entry key=\"batch.repeats\">3</Entry><Entry key=\"term.maxgen\">1</Entry>"),
+            nullptr, observer);
+
+        EXPECT_TRUE(outcome.ran);
+        EXPECT_EQ(observer->events, c.events);
+        std::size_t searched = 0;
+        for (std::size_t at = outcome.out.find("Running in batch mode"); at != std::string::npos;
+             at = outcome.out.find("Running in batch mode", at + 1))
+            ++searched;
+        EXPECT_EQ(searched, c.searched) << "a run refused at its start does not search";
+        EXPECT_EQ(outcome.out.find("Batch mode end (3 runs concluded).") != std::string::npos, c.ended);
+    }
+}
+
+// A run that cannot be made is named to the observer, and the batch ends.
+TEST(Batch, NamesTheRunItCannotMakeToItsObserver)
+{
+    const TemporaryFolder folder;
+    const struct {
+        const char* name;
+        std::string entries;
+    } cases[] = {
+        {"a statistics file that cannot be opened",
+         "<Entry key=\"batch.statsfile\">" + (folder.path / "no" / "stats.txt").string() + "</Entry>"},
+        {"a run whose components cannot initialise", "<Entry key=\"population.demes\">0</Entry>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto observer = std::make_shared<NotingObserver>("");
+
+        const Outcome outcome =
+            runWith(parameters(folder.path, "<Entry key=\"batch.repeats\">2</Entry>" + c.entries), nullptr, observer);
+
+        EXPECT_EQ(observer->events, std::vector<std::string>{"failed 1"}) << outcome.out << outcome.err;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "evo/engine/State.h"
 #include "evo/population/HallOfFame.h"
 #include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/search/ParquoEvalOp.h"
 #include "tests/support/CapturedStream.h"
 #include "tests/support/Pieces.h"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "parquo/files/ProblemImport.h"
+
+#include <cstdint>
+#include <string>
+
+namespace parquo {
+
+// A file given as the source of a problem: a problem file, which is read as it is, or a list
+// of pieces in another format (a cut-list CSV, the plain text of the strip-packing
+// benchmark collections), which is converted into a problem file first. The window and the
+// command line tell the two apart and convert alike.
+
+// Whether `path` is to be read as a problem file: not named as CSV (".csv" in any letter
+// case), and holding the size line a problem file begins with. A file that cannot be read
+// counts as a problem file, so that the problem reader says why.
+bool isProblemFile(const std::string& path);
+
+// The pieces of the list of pieces at `path` (importPieces). Throws ImportError naming the
+// file: one that must not be read whole, cannot be opened, or is in neither format.
+ImportedPieces readPieceList(const std::string& path);
+
+// The text of the problem file converted from the list of pieces at `path`, which holds
+// `pieces`, on a strip `stripWidth` cells wide; its first line says which file it came
+// from. Throws ImportError when the problem would not be valid.
+std::string convertedProblemText(const ImportedPieces& pieces, std::int32_t stripWidth, const std::string& path);
+
+}  // namespace parquo
