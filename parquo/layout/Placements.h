@@ -17,6 +17,8 @@ struct Placement {
     std::int32_t y = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // Whether the piece lies turned by a quarter; width and height are as it lies.
+    bool turned = false;
 };
 
 // The placements of one layout, numbered as the layout they belong to (a run or a line

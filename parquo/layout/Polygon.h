@@ -23,6 +23,9 @@ struct Polygon {
     std::int32_t height = 0;
     std::int32_t area = 0;
     std::int32_t id = 0;
+    // Whether the piece lies turned by a quarter: width, height and outline are as it lies,
+    // its sides swapped from the problem's.
+    bool turned = false;
 
     // Moves every vertex by (dx, dy); size and type number stay.
     void translate(std::int32_t dx, std::int32_t dy);

@@ -1,11 +1,31 @@
 #include "parquo/layout/Problem.h"
 
+#include <algorithm>
+
 namespace parquo {
 
 bool Problem::mayTurn(std::size_t piece) const
 {
     const parquo_graphics::Polygon& shape = pieces[piece];
-    return turning && shape.width != shape.height && fixedTypes.count(shape.id) == 0;
+    return turning && shape.width != shape.height && fixedTypes.count(shape.id) == 0
+           && std::max(shape.width, shape.height) <= usableWidth();
+}
+
+bool Problem::mustTurn(std::size_t piece) const
+{
+    const parquo_graphics::Polygon& shape = pieces[piece];
+    return turning && shape.width > usableWidth() && shape.height <= usableWidth()
+           && fixedTypes.count(shape.id) == 0;
+}
+
+std::size_t Problem::orderLength() const
+{
+    std::size_t length = pieces.size();
+    if (turning) {
+        for (std::size_t piece = 0; piece < pieces.size(); ++piece)
+            length += mayTurn(piece) ? 1 : 0;
+    }
+    return length;
 }
 
 bool Problem::hasWorkshopSettings() const

@@ -48,9 +48,20 @@ struct Problem {
     // The width pieces may take up: the strip less its left and right margins.
     std::int32_t usableWidth() const { return stripWidth - margins.left - margins.right; }
 
-    // Whether piece number `piece` may be laid turned by a quarter: turning is allowed, its
-    // type is not fixed and it is no square.
+    // Whether piece number `piece` may lie either way: turning is allowed, its type is not
+    // fixed, it is no square, and it fits the usable width both ways. The search chooses
+    // its way (see orderLength).
     bool mayTurn(std::size_t piece) const;
+
+    // Whether piece number `piece` must lie turned: turning is allowed, its type is not
+    // fixed, and only turned does it fit the usable width.
+    bool mustTurn(std::size_t piece) const;
+
+    // The length of an order of this problem: every piece once and, when pieces may turn,
+    // one turn token for each piece that may (numbered from the piece count on, in piece
+    // order). A token turns the next piece laid after it among those of its size; a problem
+    // whose pieces may not turn has orders of its pieces alone, as every stored one.
+    std::size_t orderLength() const;
 
     // Whether the problem asks for more than whole pieces on a bare strip: turning, a kerf,
     // margins. Files that say nothing of these lay out exactly as the plain strip does.

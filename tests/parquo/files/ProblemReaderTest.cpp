@@ -154,8 +154,16 @@ TEST(ProblemReader, ReadsTheSettingsOfCutting)
 
     const Problem turning = read("rotation: allowed\nsize: 3\nwidth: W: 10\nquantity\n1 1\nx 0 11 11 0\ny 0 0 1 1\n"
                                  "2 2\nx 0 2 2 0\ny 0 0 2 2\n");
-    EXPECT_TRUE(turning.mayTurn(0)) << "a piece longer than the strip is wide may lie across it turned";
+    EXPECT_FALSE(turning.mayTurn(0)) << "a piece longer than the strip is wide lies one way only";
+    EXPECT_TRUE(turning.mustTurn(0)) << "a piece longer than the strip is wide lies across it turned";
     EXPECT_FALSE(turning.mayTurn(1)) << "a square gains nothing by turning";
+    EXPECT_EQ(turning.orderLength(), 3u);
+
+    const Problem either = read("rotation: allowed\nsize: 3\nwidth: W: 10\nquantity\n1 2\nx 0 3 3 0\ny 0 0 1 1\n"
+                                "2 1 fixed\nx 0 3 3 0\ny 0 0 1 1\n");
+    EXPECT_TRUE(either.mayTurn(0));
+    EXPECT_FALSE(either.mayTurn(2)) << "a fixed type keeps its way";
+    EXPECT_EQ(either.orderLength(), 5u) << "three pieces and a turn token for each of the two that may turn";
 }
 
 TEST(ProblemReader, GivesLengthsInTheUnitAsExactDecimals)
@@ -347,7 +355,7 @@ TEST(ProblemReader, RefusesPiecesWiderThanTheStripUnlessTheyMayTurnToFit)
     EXPECT_THROW(read("size: 1\nwidth: W: 3\nquantity\n1 1\nx 0 9 9 0\ny 0 0 0 0\n"), ProblemFileError);
     const Problem turned = read("rotation: allowed\nsize: 1\nwidth: W: 3\nquantity\n1 1\nx 0 9 9 0\ny 0 0 0 0\n");
     EXPECT_EQ(turned.pieces[0].width, 10);
-    EXPECT_TRUE(turned.mayTurn(0));
+    EXPECT_TRUE(turned.mustTurn(0));
 }
 
 TEST(ProblemReader, RefusesWhatMustNotBeReadWhole)
