@@ -114,12 +114,12 @@ std::optional<QString> exportDrawing(const QString& path, DrawingFormat format,
 }
 
 std::optional<QString> exportPlacements(const QString& path, const parquo_graphics::GraphicsStruct& layout,
-                                        const std::vector<std::int32_t>& order, const QString& numberColumn,
-                                        std::int64_t number, const QString& unit)
+                                        const std::vector<std::int32_t>& order, std::size_t pieceCount,
+                                        const QString& numberColumn, std::int64_t number, const QString& unit)
 {
     std::ostringstream text;
     writePlacementsHeader(text, numberColumn.toStdString(), unit.toStdString());
-    writePlacements(text, {number, placementsOf(layout, order), numberColumn.toStdString()});
+    writePlacements(text, {number, placementsOf(layout, order, pieceCount), numberColumn.toStdString()});
     const std::string written = text.str();
     return writeWhole(path, QByteArray(written.data(), static_cast<int>(written.size())));
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,12 +29,13 @@ std::optional<QString> exportDrawing(const QString& path, DrawingFormat format,
                                      const std::vector<std::int32_t>& pieceNumbers, const QString& unit,
                                      const QString& title);
 
-// Writes where each piece of `layout`, laid out from `order`, lies: a header
+// Writes where each piece of `layout`, laid out from `order` (of a problem of `pieceCount`
+// pieces, its turn tokens passed over), lies: a header
 // "<numberColumn>,piece,type,x,y,width,height" (the lengths with the unit), then one row per
 // piece, each led by `number`, as the command line's --csv writes them. Why it could not be
 // written, naming the file; nothing when it was.
 std::optional<QString> exportPlacements(const QString& path, const parquo_graphics::GraphicsStruct& layout,
-                                        const std::vector<std::int32_t>& order, const QString& numberColumn,
-                                        std::int64_t number, const QString& unit);
+                                        const std::vector<std::int32_t>& order, std::size_t pieceCount,
+                                        const QString& numberColumn, std::int64_t number, const QString& unit);
 
 }  // namespace parquo

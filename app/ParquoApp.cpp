@@ -375,7 +375,7 @@ void ParquoApp::openOutput()
         return;
     // NOTE: the orders are kept as numbers and laid out when shown; a layout takes many
     // times the memory of its order.
-    const std::size_t pieceCount = evalOp->problem().pieces.size();
+    const std::size_t pieceCount = evalOp->problem().orderLength();
     std::vector<std::int32_t> orders;
     std::vector<std::int64_t> lines;
     try {
@@ -604,7 +604,8 @@ void ParquoApp::exportPlacements()
     if (path.isEmpty())
         return;
     if (const std::optional<QString> failure =
-            parquo::exportPlacements(path, *shown.layout, shown.order, shown.numberColumn, shown.number, facts.unit))
+            parquo::exportPlacements(path, *shown.layout, shown.order, static_cast<std::size_t>(facts.pieceCount),
+                                     shown.numberColumn, shown.number, facts.unit))
         showStatus(*failure);
     else
         showStatus(tr("Položaji dijelova izvezeni su u %1.").arg(path));
@@ -705,7 +706,7 @@ void ParquoApp::holdStartupLayout(const ParquoEvalOp& loaded)
     // window last read: the parameter file's size may differ from the problem's, and an
     // order naming pieces the problem lacks cannot be laid out.
     const Problem& problem = loaded.problem();
-    std::vector<std::int32_t> order(problem.pieces.size());
+    std::vector<std::int32_t> order(problem.orderLength());
     std::iota(order.begin(), order.end(), 0);
     takeProblemFacts(problem);
     openProblem = std::make_shared<const Problem>(problem);

@@ -267,8 +267,10 @@ void writeDrawing(const std::filesystem::path& folder, const std::string& name,
 // The line before a table that gives the facts of the problem in `problemFile`.
 std::string problemFacts(const std::string& problemFile, const Problem& problem)
 {
+    const std::size_t tokens = problem.orderLength() - problem.pieces.size();
     return std::filesystem::path(problemFile).filename().string() + ": " + std::to_string(problem.pieces.size())
-           + " pieces, strip width " + withUnit(problem.stripWidth, problem) + ", total area "
+           + " pieces" + (tokens > 0 ? " and " + std::to_string(tokens) + " turn tokens" : std::string())
+           + ", strip width " + withUnit(problem.stripWidth, problem) + ", total area "
            + std::to_string(problem.totalArea) + ", lower bound " + withUnit(heightLowerBound(problem), problem) + '\n';
 }
 
@@ -302,17 +304,17 @@ std::ifstream openResultFile(const std::string& path)
 // naming the file when it cannot be opened or written.
 class PlacementsFile {
 public:
-    PlacementsFile(const std::string& filePath, const std::string& numberColumn, const std::string& unit)
-        : path(filePath), file(filePath, std::ios::binary | std::ios::trunc)
+    PlacementsFile(const std::string& filePath, const std::string& numberColumn, const Problem& problem)
+        : path(filePath), pieceCount(problem.pieces.size()), file(filePath, std::ios::binary | std::ios::trunc)
     {
-        writePlacementsHeader(file, numberColumn, unit);
+        writePlacementsHeader(file, numberColumn, problem.unit);
         check();
     }
 
     void write(std::int64_t number, const parquo_graphics::GraphicsStruct& layout,
                const std::vector<std::int32_t>& order)
     {
-        writePlacements(file, {number, placementsOf(layout, order)});
+        writePlacements(file, {number, placementsOf(layout, order, pieceCount)});
         file.flush();
         check();
     }
@@ -325,6 +327,7 @@ private:
     }
 
     std::string path;
+    std::size_t pieceCount;
     std::ofstream file;
 };
 
@@ -348,7 +351,7 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
         const std::string& path = command.operands()[1];
         resultFile = openResultFile(path);
         if (svgFolder || csvPath) {
-            ResultFileReader check(*resultFile, path, problem.pieces.size());
+            ResultFileReader check(*resultFile, path, problem.orderLength());
             while (check.next()) {
             }
             resultFile->clear();
@@ -364,7 +367,7 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
             inputs.push_back({"result file", command.operands()[1]});
         if (const std::optional<std::string> overwrite = evo::overwrittenInput({{"placements file", *csvPath}}, inputs))
             throw std::runtime_error(*overwrite);
-        placements.emplace(*csvPath, "line", problem.unit);
+        placements.emplace(*csvPath, "line", problem);
     }
 
     // NOTE: the table needs only the height and the fitness, which one filler gives in the
@@ -384,11 +387,11 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
         appendTableRow(table, stored.line, filler.place(problem, stored.order), problem, bound);
     };
     if (resultFile) {
-        ResultFileReader reader(*resultFile, command.operands()[1], problem.pieces.size());
+        ResultFileReader reader(*resultFile, command.operands()[1], problem.orderLength());
         while (const std::optional<StoredOrder> stored = reader.next())
             show(*stored);
     } else {
-        StoredOrder identity{1, std::vector<std::int32_t>(problem.pieces.size())};
+        StoredOrder identity{1, std::vector<std::int32_t>(problem.orderLength())};
         std::iota(identity.order.begin(), identity.order.end(), 0);
         show(identity);
     }
@@ -524,7 +527,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
             throw std::runtime_error(*overwrite);
         finishedRuns.openResultFile(resultPath);
         if (csvPath)
-            placements.emplace(*csvPath, "run", first.problem().unit);
+            placements.emplace(*csvPath, "run", first.problem());
         facts = problemFacts(problemFile, first.problem());
     };
     const auto onReport = [&](const RunReport& report) {
@@ -621,7 +624,7 @@ int mergeCommand(const std::vector<std::string>& words, std::ostream& out, std::
                                 + ": its runs searched another problem than those of " + operands[1] + ": \""
                                 + table.facts + "\", not \"" + tables.front().facts + "\"");
         std::ifstream in = openResultFile(operands[k]);
-        ResultFileReader reader(in, operands[k], table.pieceCount);
+        ResultFileReader reader(in, operands[k], table.orderLength);
         std::size_t orders = 0;
         while (reader.next())
             ++orders;
@@ -637,7 +640,7 @@ int mergeCommand(const std::vector<std::string>& words, std::ostream& out, std::
     std::size_t run = 0;
     for (std::size_t k = 0; k < operands.size(); k += 2) {
         std::ifstream in = openResultFile(operands[k]);
-        ResultFileReader reader(in, operands[k], tables[k / 2].pieceCount);
+        ResultFileReader reader(in, operands[k], tables[k / 2].orderLength);
         for (const RunTable::Row& row : tables[k / 2].rows) {
             merged.append(resultLine(reader.next()->order));
             ++run;

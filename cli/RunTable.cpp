@@ -33,7 +33,7 @@ bool isWholeNumber(const std::string& text)
 RunTable readRunTable(std::istream& in, const std::string& fileName)
 {
     const std::string header(RunTableHeader, std::string(RunTableHeader).size() - 1);
-    const std::regex factsPattern("^[^\n]*: ([0-9]{1,9}) pieces, strip width .*$");
+    const std::regex factsPattern("^[^\n]*: ([0-9]{1,9}) pieces(?: and ([0-9]{1,9}) turn tokens)?, strip width .*$");
     std::optional<RunTable> table;
     std::string previous;
     std::size_t previousNumber = 0;
@@ -51,7 +51,7 @@ RunTable readRunTable(std::istream& in, const std::string& fileName)
             table.emplace();
             table->facts = previous;
             table->factsLine = previousNumber;
-            table->pieceCount = std::stoul(facts[1]);
+            table->orderLength = std::stoul(facts[1]) + (facts[2].matched ? std::stoul(facts[2]) : 0);
         } else if (table) {
             const std::vector<std::string> fields = fieldsOf(line);
             if (fields.size() != RunTable::FieldCount || !isWholeNumber(fields[RunTable::Run])

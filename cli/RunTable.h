@@ -34,8 +34,8 @@ struct RunTable {
     std::string facts;
     // The number of the facts' line in the file, from 1.
     std::size_t factsLine = 0;
-    // The number of pieces the facts give.
-    std::size_t pieceCount = 0;
+    // The length of the runs' orders: the pieces the facts give and their turn tokens.
+    std::size_t orderLength = 0;
     std::vector<Row> rows;
 };
 

@@ -342,7 +342,7 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
                                     + std::to_string(p[3].x) + ", " + std::to_string(p[3].y) + ")");
     piece.width = static_cast<std::int32_t>(width);
     piece.height = static_cast<std::int32_t>(height);
-    piece.area = static_cast<std::int32_t>(width * height);
+    piece.area = width * height;
     return record;
 }
 

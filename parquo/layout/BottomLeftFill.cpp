@@ -1,5 +1,7 @@
 #include "parquo/layout/BottomLeftFill.h"
 
+#include "parquo/layout/FillPlan.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -33,6 +35,8 @@ bool boxesOverlap(const CellBox& a, const CellBox& b)
 parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
                                                 const std::vector<std::int32_t>& order)
 {
+    if (problem.hasWorkshopSettings())
+        return FillPlan(problem).layout(order);
     BottomLeftFiller filler;
     const PlacementOutcome outcome = filler.place(problem, order);
     auto layout = std::make_shared<GraphicsStruct>();
@@ -57,6 +61,12 @@ double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& or
 
 double layoutFitness(const Problem& problem, const std::vector<std::int32_t>& order, BottomLeftFiller& filler)
 {
+    if (problem.hasWorkshopSettings()) {
+        const FillPlan plan(problem);
+        std::vector<std::int32_t> filled;
+        plan.decode(order, filled);
+        return plan.fitness(filler.place(plan.fillProblem(), filled), FitnessMeasure::Percent);
+    }
     return layoutFitness(problem, filler.place(problem, order), FitnessMeasure::Percent);
 }
 

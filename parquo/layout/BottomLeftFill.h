@@ -9,12 +9,15 @@
 
 namespace parquo {
 
-// Lays the pieces of `order` (piece numbers of `problem`) out on the strip, one by one,
+// Lays the pieces of `order` (piece numbers of `problem`, and its turn tokens when pieces
+// may turn: Problem::orderLength) out on the strip, one by one,
 // each at the lowest and then leftmost candidate corner position where it fits. A piece
 // that fits no corner goes to the left edge directly above everything placed; a piece
 // wider than the strip makes the layout infeasible: placing stops and the fitness is 0.
 // Fitness: trunc(100 * total area / (strip width * used height)), 0 when there is no
-// used area. Every number in `order` must be a piece number of `problem`.
+// used area. Every number in `order` must be a piece number of `problem`. A problem with the
+// settings of cutting (turning, a kerf, margins) is laid out as its FillPlan says, with
+// every piece at its place on the strip and the used length as the height.
 parquo_graphics::GraphicsStructP bottomLeftFill(const Problem& problem,
                                                 const std::vector<std::int32_t>& order);
 

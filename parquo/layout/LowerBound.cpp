@@ -11,6 +11,27 @@ std::int32_t heightLowerBound(const Problem& problem)
 {
     if (problem.stripWidth < 1)
         return 0;
+    if (problem.hasWorkshopSettings()) {
+        // The bound of the fill problem, every piece the kerf wider and higher on a strip
+        // the kerf wider than the usable width, each as low as it can lie; then the used
+        // length it stands for.
+        const std::int64_t kerf = problem.kerf;
+        const std::int64_t width = std::int64_t{problem.usableWidth()} + kerf;
+        if (width < 1 || problem.pieces.empty())
+            return 0;
+        std::int64_t area = 0;
+        std::int64_t tallest = 0;
+        for (std::size_t p = 0; p < problem.pieces.size(); ++p) {
+            const parquo_graphics::Polygon& piece = problem.pieces[p];
+            area += (piece.width + kerf) * (piece.height + kerf);
+            const std::int64_t lowest = problem.mayTurn(p)    ? std::min(piece.width, piece.height)
+                                        : problem.mustTurn(p) ? piece.width
+                                                              : piece.height;
+            tallest = std::max(tallest, lowest + kerf);
+        }
+        const std::int64_t filled = std::max((area + width - 1) / width, tallest);
+        return static_cast<std::int32_t>(problem.margins.start + filled - kerf + problem.margins.end);
+    }
     const std::int64_t area = problem.totalArea;
     auto bound = static_cast<std::int32_t>((area + problem.stripWidth - 1) / problem.stripWidth);
     for (const parquo_graphics::Polygon& piece : problem.pieces)

@@ -14,6 +14,8 @@ namespace parquo {
 
 // No layout of `problem` is lower than this: the larger of its total area divided by the
 // strip width, rounded up, and its tallest piece. 0 for a problem without pieces or strip.
+// With the settings of cutting, the same of its fill problem (FillPlan), each piece as low
+// as it may lie, as the used length that stands for.
 std::int32_t heightLowerBound(const Problem& problem);
 
 // How far `height` lies above the lower bound `bound`, in percent of the bound; nothing

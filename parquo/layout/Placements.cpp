@@ -5,15 +5,17 @@
 namespace parquo {
 
 std::vector<Placement> placementsOf(const parquo_graphics::GraphicsStruct& layout,
-                                    const std::vector<std::int32_t>& order)
+                                    const std::vector<std::int32_t>& order, std::size_t pieceCount)
 {
     assert(layout.polygons.size() <= order.size());
     std::vector<Placement> placements;
     placements.reserve(layout.polygons.size());
-    for (std::size_t k = 0; k < layout.polygons.size(); ++k) {
-        const parquo_graphics::Polygon& piece = layout.polygons[k];
+    std::size_t at = 0;
+    for (const parquo_graphics::Polygon& piece : layout.polygons) {
+        while (static_cast<std::size_t>(order[at]) >= pieceCount)
+            ++at;
         placements.push_back(
-            {order[k], piece.id, piece.points[0].x, piece.points[0].y, piece.width, piece.height, piece.turned});
+            {order[at++], piece.id, piece.points[0].x, piece.points[0].y, piece.width, piece.height, piece.turned});
     }
     return placements;
 }

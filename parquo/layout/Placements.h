@@ -31,8 +31,9 @@ struct PlacementBlock {
     std::string kind = "layout";
 };
 
-// The placements of `layout`, the layout of `order` (piece numbers, in placement order).
+// The placements of `layout`, the layout of `order`: piece numbers in placement order and,
+// where pieces may turn, turn tokens (the numbers from `pieceCount` on), passed over here.
 std::vector<Placement> placementsOf(const parquo_graphics::GraphicsStruct& layout,
-                                    const std::vector<std::int32_t>& order);
+                                    const std::vector<std::int32_t>& order, std::size_t pieceCount);
 
 }  // namespace parquo

@@ -21,7 +21,7 @@ struct Polygon {
     std::vector<Point> points;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t area = 0;
+    std::int64_t area = 0;
     std::int32_t id = 0;
     // Whether the piece lies turned by a quarter: width, height and outline are as it lies,
     // its sides swapped from the problem's.

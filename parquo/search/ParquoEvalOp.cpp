@@ -33,7 +33,12 @@ evo::FitnessP ParquoEvalOp::evaluate(evo::IndividualP individual)
 {
     auto fitness = std::make_shared<evo::FitnessMax>();
     const auto& order = static_cast<const evo::Permutation::Permutation&>(*(*individual)[0]).indices;
-    fitness->assign(layoutFitness(loaded, filler.place(loaded, order), measure));
+    if (plan->plain()) {
+        fitness->assign(layoutFitness(loaded, filler.place(loaded, order), measure));
+    } else {
+        plan->decode(order, filled);
+        fitness->assign(plan->fitness(filler.place(plan->fillProblem(), filled), measure));
+    }
     return fitness;
 }
 
@@ -89,18 +94,25 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
     if (registry->isOverridden(UnitKey))
         loaded.unit = registry->read<std::string>(UnitKey);
     loadedPath = path;
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> classOfSize;
-    classes.clear();
-    std::uint64_t heights = 0;
-    for (const parquo_graphics::Polygon& piece : loaded.pieces) {
-        const auto next = static_cast<std::int32_t>(classOfSize.size());
-        classes.push_back(classOfSize.emplace(std::make_pair(piece.width, piece.height), next).first->second);
-        heights += static_cast<std::uint64_t>(piece.height);
+    plan = std::make_unique<FillPlan>(loaded);
+    classes = plan->itemClasses();
+    // NOTE: an order holds a turn token for every piece that may turn, so the permutations
+    // are built again once that is known.
+    if (classes.size() != loaded.pieces.size()) {
+        registry->modify("Permutation.size", static_cast<std::uint32_t>(classes.size()));
+        state->population()->build(state);
     }
-    keyCeiling = heights * static_cast<std::uint64_t>(loaded.stripWidth);
+    const Problem& fillProblem = plan->fillProblem();
+    std::uint64_t heights = 0;
+    for (const parquo_graphics::Polygon& piece : fillProblem.pieces)
+        heights += static_cast<std::uint64_t>(plan->hasTokens() ? std::max(piece.width, piece.height) : piece.height);
+    keyCeiling = heights * static_cast<std::uint64_t>(fillProblem.stripWidth);
     keptLimit.reset();
-    incremental.reset(loaded);
-    lossless.reset(loaded, classes);
+    incremental.reset(fillProblem);
+    if (plan->hasTokens())
+        lossless.reset(Problem{}, {});
+    else
+        lossless.reset(fillProblem, classes);
     return true;
 }
 
@@ -111,10 +123,14 @@ std::optional<double> ParquoEvalOp::fitnessBound() const
         return std::nullopt;
     // A layout as high as the bound with its top row full: a lower layout there is none,
     // and one of this height scores as much or more.
+    const Problem& fillProblem = plan->fillProblem();
     PlacementOutcome best;
-    best.usedHeight = static_cast<std::uint32_t>(bound);
-    best.topRowCells = static_cast<std::uint32_t>(loaded.stripWidth);
-    return layoutFitness(loaded, best, measure);
+    // NOTE: the bound is a used length; the fill reaches it at that length less the margins
+    // and with the kerf above its top pieces.
+    best.usedHeight = static_cast<std::uint32_t>(
+        plan->plain() ? bound : bound - loaded.margins.start - loaded.margins.end + loaded.kerf);
+    best.topRowCells = static_cast<std::uint32_t>(fillProblem.stripWidth);
+    return plan->fitness(best, measure);
 }
 
 std::vector<std::string> ParquoEvalOp::inputFiles(evo::ServicesP state) const
@@ -162,35 +178,62 @@ std::vector<std::int32_t> decreasingOrder(const Problem& problem, Measure measur
 std::vector<std::vector<std::int32_t>> ParquoEvalOp::startingOrders(evo::Randomizer& random)
 {
     std::vector<std::vector<std::int32_t>> orders;
-    for (const Measure measureOf : {heightOf, widthOf, areaOf, perimeterOf})
+    for (const Measure measureOf : {heightOf, widthOf, areaOf, perimeterOf}) {
         orders.push_back(decreasingOrder(loaded, measureOf, random));
+        if (!plan->hasTokens())
+            continue;
+        std::vector<std::int32_t> tokens(classes.size() - loaded.pieces.size());
+        std::iota(tokens.begin(), tokens.end(), static_cast<std::int32_t>(loaded.pieces.size()));
+        std::vector<std::int32_t> flat = tokens;
+        flat.insert(flat.end(), orders.back().begin(), orders.back().end());
+        orders.back().insert(orders.back().end(), tokens.begin(), tokens.end());
+        orders.push_back(std::move(flat));
+    }
     return orders;
+}
+
+std::optional<double> ParquoEvalOp::fillInFull(const std::vector<std::int32_t>& order, std::uint64_t maxKey)
+{
+    plan->decode(order, filled);
+    filler.clear(plan->fillProblem(), filled.size());
+    filler.lookAhead(filled.data(), filled.size(), 0);
+    filler.placeRange(filled.data(), 0, filled.size(), maxKey);
+    if (filler.outcome().feasible && filler.key() > maxKey)
+        return std::nullopt;
+    return plan->fitness(filler.outcome(), measure);
 }
 
 double ParquoEvalOp::setReference(const std::vector<std::int32_t>& order)
 {
-    return layoutFitness(loaded, incremental.setReference(order), measure);
+    if (plan->hasTokens())
+        return *fillInFull(order, std::numeric_limits<std::uint64_t>::max());
+    return plan->fitness(incremental.setReference(order), measure);
 }
 
 std::optional<double> ParquoEvalOp::evaluate(const std::vector<std::int32_t>& order, std::size_t firstChanged,
                                              std::optional<double> limit)
 {
+    if (plan->hasTokens())
+        return fillInFull(order, maxKeyFor(limit));
     const std::optional<PlacementOutcome> outcome = incremental.evaluate(order, firstChanged, maxKeyFor(limit));
     if (!outcome)
         return std::nullopt;
-    return layoutFitness(loaded, *outcome, measure);
+    return plan->fitness(*outcome, measure);
 }
 
 void ParquoEvalOp::accept(const std::vector<std::int32_t>& order, std::size_t firstChanged)
 {
-    incremental.accept(order, firstChanged);
+    if (!plan->hasTokens())
+        incremental.accept(order, firstChanged);
 }
 
 namespace {
 
-// A prefix of an order as the layout core keeps it.
+// A prefix of an order as the layout core keeps it; with turn tokens, its items, laid out
+// in full when it is completed.
 struct LayoutPrefix : evo::Permutation::OrderEvaluation::Prefix {
     IncrementalFill::Prefix layout;
+    std::vector<std::int32_t> items;
 };
 
 }  // namespace
@@ -198,23 +241,37 @@ struct LayoutPrefix : evo::Permutation::OrderEvaluation::Prefix {
 std::unique_ptr<evo::Permutation::OrderEvaluation::Prefix> ParquoEvalOp::newPrefix()
 {
     auto prefix = std::make_unique<LayoutPrefix>();
-    incremental.startPrefix(prefix->layout);
+    if (!plan->hasTokens())
+        incremental.startPrefix(prefix->layout);
     return prefix;
 }
 
 void ParquoEvalOp::extend(const Prefix& parent, std::int32_t item, Prefix& child)
 {
-    incremental.extend(static_cast<const LayoutPrefix&>(parent).layout, item, static_cast<LayoutPrefix&>(child).layout);
+    const auto& from = static_cast<const LayoutPrefix&>(parent);
+    auto& to = static_cast<LayoutPrefix&>(child);
+    if (plan->hasTokens()) {
+        if (&to != &from)
+            to.items = from.items;
+        to.items.push_back(item);
+        return;
+    }
+    incremental.extend(from.layout, item, to.layout);
 }
 
 std::optional<double> ParquoEvalOp::complete(const Prefix& prefix, const std::vector<std::int32_t>& rest,
                                              std::optional<double> limit)
 {
-    const std::optional<PlacementOutcome> outcome =
-        incremental.complete(static_cast<const LayoutPrefix&>(prefix).layout, rest, maxKeyFor(limit));
+    const auto& from = static_cast<const LayoutPrefix&>(prefix);
+    if (plan->hasTokens()) {
+        std::vector<std::int32_t> order = from.items;
+        order.insert(order.end(), rest.begin(), rest.end());
+        return fillInFull(order, maxKeyFor(limit));
+    }
+    const std::optional<PlacementOutcome> outcome = incremental.complete(from.layout, rest, maxKeyFor(limit));
     if (!outcome)
         return std::nullopt;
-    return layoutFitness(loaded, *outcome, measure);
+    return plan->fitness(*outcome, measure);
 }
 
 namespace {
@@ -265,12 +322,12 @@ double ParquoEvalOp::fitnessOfKey(std::uint64_t key) const
     PlacementOutcome outcome;
     outcome.placedCount = loaded.pieces.size();
     if (key > 0) {
-        const auto width = static_cast<std::uint64_t>(loaded.stripWidth);
+        const auto width = static_cast<std::uint64_t>(plan->fillProblem().stripWidth);
         const std::uint64_t height = (key - 1) / width + 1;
         outcome.usedHeight = static_cast<std::uint32_t>(height);
         outcome.topRowCells = static_cast<std::uint32_t>(key - (height - 1) * width);
     }
-    return layoutFitness(loaded, outcome, measure);
+    return plan->fitness(outcome, measure);
 }
 
 std::uint64_t ParquoEvalOp::maxKeyFor(std::optional<double> limit)

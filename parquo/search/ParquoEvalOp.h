@@ -5,6 +5,7 @@
 #include "evo/ordersearch/OrderEvaluation.h"
 #include "parquo/layout/BottomLeftFill.h"
 #include "parquo/layout/BottomLeftFiller.h"
+#include "parquo/layout/FillPlan.h"
 #include "parquo/layout/GraphicsStruct.h"
 #include "parquo/layout/IncrementalFill.h"
 #include "parquo/layout/LosslessFill.h"
@@ -34,6 +35,11 @@ namespace parquo {
 // For exact searches it offers LosslessEvaluation: orders laid out without losing a cell
 // (LosslessFill), whose layouts are as low as any can be, in two views, the problem and
 // the problem turned by a quarter; ties go to the pieces by decreasing height in the view.
+//
+// A problem with the settings of cutting is laid out by its FillPlan: orders hold a turn
+// token for each piece that may turn, the fitness is that of the cut (the used length with
+// its margins), and pieces and tokens fall into the plan's classes. Where pieces may turn,
+// every evaluation lays the order out in full and no exact search is offered (views() is 0).
 //
 // Parameters:
 //   tsp.infile   (none)     the problem file; initialisation fails when it is not set
@@ -68,14 +74,15 @@ public:
     // The problem file, when "tsp.infile" names one.
     std::vector<std::string> inputFiles(evo::ServicesP state) const override;
 
-    // The number of pieces of the problem loaded last.
-    std::size_t itemCount() const override { return loaded.pieces.size(); }
+    // The length of the orders of the problem loaded last: its pieces and turn tokens.
+    std::size_t itemCount() const override { return classes.size(); }
 
     // The pieces by decreasing height, width, area and perimeter, in that order of orders;
-    // pieces of equal measure in random order.
+    // pieces of equal measure in random order. Where pieces may turn, each of these once
+    // with every piece standing (the tokens last) and once with every piece flat (first).
     std::vector<std::vector<std::int32_t>> startingOrders(evo::Randomizer& random) override;
 
-    // Pieces of equal width and height share a class.
+    // Pieces of equal width and height share a class (the FillPlan's classes).
     std::int32_t itemClass(std::int32_t item) const override { return classes[static_cast<std::size_t>(item)]; }
 
     double setReference(const std::vector<std::int32_t>& order) override;
@@ -119,7 +126,14 @@ private:
     // The fitness of a complete layout with used cells key `key`.
     double fitnessOfKey(std::uint64_t key) const;
 
+    // The fitness of `order` laid out in full by the fill, or nothing when its used cells
+    // key passed `maxKey`: how orders with turn tokens are evaluated.
+    std::optional<double> fillInFull(const std::vector<std::int32_t>& order, std::uint64_t maxKey);
+
     Problem loaded;
+    std::unique_ptr<FillPlan> plan;
+    // NOTE: the fill pieces of an order with turn tokens, decoded in the same memory each time.
+    std::vector<std::int32_t> filled;
     IncrementalFill incremental;
     LosslessFill lossless;
     std::vector<std::int32_t> classes;

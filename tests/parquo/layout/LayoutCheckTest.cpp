@@ -137,7 +137,7 @@ TEST(LayoutCheck, PassesTheBottomLeftLayoutsOfRandomProblemsAndFindsAPieceMovedO
         SCOPED_TRACE("round " + std::to_string(round));
 
         const auto layout = bottomLeftFill(problem, order);
-        std::vector<Placement> placements = placementsOf(*layout, order);
+        std::vector<Placement> placements = placementsOf(*layout, order, problem.pieces.size());
         const LayoutCheckResult result = checkLayout(problem, placements);
         ASSERT_EQ(result.faults, Faults{});
         ASSERT_EQ(result.usedHeight, layout->height);

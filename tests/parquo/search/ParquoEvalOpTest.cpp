@@ -159,17 +159,41 @@ TEST(ParquoEvalOp, StartsFromPiecesSortedByDecreasingSizeWithTiesAtRandom)
               std::vector<std::int32_t>({0, 1, 1, 2}));
 }
 
+// C2P1 with the settings of cutting: pieces that may turn (but those of type 2), a kerf and
+// trims; its orders hold turn tokens.
+std::string cuttingProblem(const evo::test::TemporaryFolder& folder)
+{
+    std::ifstream in("input/C2P1.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = (folder.path / "cutting.txt").string();
+    std::ofstream out(path);
+    std::string records = text.substr(text.find("size"));
+    const std::size_t widthLine = records.find("width");
+    records.replace(records.find(':', records.find(':', widthLine) + 1) + 1, 3, " 45");
+    out << "rotation: allowed\nkerf: 1\ntrim: 2 1 3 2\n" << records;
+    return path;
+}
+
 // The fast evaluations of a search, against the operator's own full evaluation: after
 // random moves, with limits at, around and far from the fitness, accepted now and then,
-// and from prefixes; for both measures.
+// and from prefixes; for both measures, and for a problem with the settings of cutting,
+// whose full evaluation is that of its layout.
 TEST(ParquoEvalOp, EvaluatesOrdersFromReferencesAndPrefixesAsInFull)
 {
+    const evo::test::TemporaryFolder folder;
+    for (const std::string& problemFile : {std::string("input/C2P1.txt"), cuttingProblem(folder)})
     for (const char* measure : {"percent", "fine"}) {
-        SCOPED_TRACE(measure);
+        SCOPED_TRACE(problemFile + " " + measure);
         const auto evalOp = std::make_shared<ParquoEvalOp>();
-        const evo::StateP state = stateFor(evalOp, "input/C2P1.txt");
+        const evo::StateP state = stateFor(evalOp, problemFile);
         state->registry()->modify("tsp.fitness", std::string(measure));
+        evo::test::CapturedStream out(std::cout);
         ASSERT_TRUE(evalOp->initialize(state));
+        if (std::string(measure) == "percent") {
+            const evo::IndividualP first = (*(*state->population())[0])[0];
+            EXPECT_EQ(evalOp->evaluate(first)->value(),
+                      bottomLeftFill(evalOp->problem(), evo::test::orderOf(first))->fitness);
+        }
         const evo::IndividualP individual = (*(*state->population())[0])[0];
         std::vector<std::int32_t>& order = evo::test::orderOf(individual);
         const std::size_t count = order.size();
