@@ -158,8 +158,10 @@ void BottomLeftFiller::lookAhead(const std::int32_t* order, std::size_t count, s
         assert(piece.width >= 1 && piece.height >= 1);
         assert(piece.points.size() >= 3 && piece.points[0] == (Polygon::Point{0, 0})
                && piece.points[2] == (Polygon::Point{piece.width - 1, piece.height - 1}));
-        narrowestAhead[k] = std::min(narrowestAhead[k + 1], piece.width);
-        lowestAhead[k] = std::min(lowestAhead[k + 1], piece.height);
+        const bool eitherWay = !problemInUse->reach.empty();
+        const auto number = static_cast<std::size_t>(order[k]);
+        narrowestAhead[k] = std::min(narrowestAhead[k + 1], eitherWay ? problemInUse->reach[number].first : piece.width);
+        lowestAhead[k] = std::min(lowestAhead[k + 1], eitherWay ? problemInUse->reach[number].second : piece.height);
     }
 }
 

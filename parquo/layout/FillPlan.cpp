@@ -100,6 +100,15 @@ FillPlan::FillPlan(const Problem& target) : problem(target), pieceCount(target.p
         source.push_back(p);
     }
     sizeClassCount = static_cast<std::int32_t>(sizeClassOf.size());
+    if (sizeClassCount > 0) {
+        for (const std::int32_t p : source) {
+            const Polygon& piece = problem.pieces[static_cast<std::size_t>(p)];
+            const std::int32_t least = std::min(piece.width, piece.height) + problem.kerf;
+            const Polygon& lies = fill->pieces[fill->reach.size()];
+            fill->reach.push_back(problem.mayTurn(static_cast<std::size_t>(p)) ? std::make_pair(least, least)
+                                                                               : std::make_pair(lies.width, lies.height));
+        }
+    }
     for (std::size_t p = 0; p < pieceCount; ++p) {
         if (sizeClass[p] < 0)
             continue;

@@ -17,11 +17,12 @@ std::size_t IncrementalFill::snapshotStep(std::size_t pieceCount)
     return std::max<std::size_t>(2, pieceCount / 32);
 }
 
-void IncrementalFill::reset(const Problem& target)
+void IncrementalFill::reset(const Problem& target, std::size_t orderLength)
 {
     assert(target.stripWidth >= 1);
     problem = &target;
-    const std::size_t count = target.pieces.size();
+    const std::size_t count = orderLength;
+    length = orderLength;
     step = snapshotStep(count);
     referenceOrder.clear();
     states.resize(count / step + 1);
@@ -33,7 +34,7 @@ void IncrementalFill::reset(const Problem& target)
 
 PlacementOutcome IncrementalFill::setReference(const std::vector<std::int32_t>& order)
 {
-    assert(order.size() == problem->pieces.size());
+    assert(order.size() == length);
     referenceOrder = order;
     std::fill(kept.begin() + 1, kept.end(), 0);
     return *evaluate(order, order.size(), NoLimit);

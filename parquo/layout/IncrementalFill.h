@@ -44,8 +44,11 @@ public:
     static std::size_t snapshotStep(std::size_t pieceCount);
 
     // Gets ready for orders of `problem`, whose strip is at least one cell wide; it is
-    // kept by reference until the next reset. Forgets the reference order.
-    void reset(const Problem& problem);
+    // kept by reference until the next reset. Forgets the reference order. Orders hold all
+    // pieces of the problem, or `orderLength` of them: those of a fill problem that holds
+    // every piece that may turn twice, once either way (FillPlan).
+    void reset(const Problem& problem, std::size_t orderLength);
+    void reset(const Problem& target) { reset(target, target.pieces.size()); }
 
     // Lays out `order` in full and makes it the reference order.
     PlacementOutcome setReference(const std::vector<std::int32_t>& order);
@@ -81,6 +84,7 @@ private:
     const Problem* problem = nullptr;
     BottomLeftFiller filler;
     std::size_t step = 2;
+    std::size_t length = 0;
     std::vector<std::int32_t> referenceOrder;
     // NOTE: states[s] holds the fill after the first s * step pieces of the reference while
     // kept[s] says so; states[0], the empty strip, always does.

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace parquo {
@@ -44,6 +45,11 @@ struct Problem {
     std::set<std::int32_t> fixedTypes;
     // The names the file gives piece types, by type number.
     std::map<std::int32_t, std::string> typeNames;
+    // Of a fill problem whose pieces may lie either way (FillPlan): per piece, the narrowest
+    // and the lowest it lies either way, what the fill keeps room for among the pieces still
+    // to come, so that a fill resumed after some pieces serves whichever way the rest lie.
+    // Empty elsewhere: every piece lies as it is.
+    std::vector<std::pair<std::int32_t, std::int32_t>> reach;
 
     // The width pieces may take up: the strip less its left and right margins.
     std::int32_t usableWidth() const { return stripWidth - margins.left - margins.right; }

@@ -108,7 +108,7 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
         heights += static_cast<std::uint64_t>(plan->hasTokens() ? std::max(piece.width, piece.height) : piece.height);
     keyCeiling = heights * static_cast<std::uint64_t>(fillProblem.stripWidth);
     keptLimit.reset();
-    incremental.reset(fillProblem);
+    incremental.reset(fillProblem, loaded.pieces.size());
     if (plan->hasTokens())
         lossless.reset(Problem{}, {});
     else
@@ -203,19 +203,26 @@ std::optional<double> ParquoEvalOp::fillInFull(const std::vector<std::int32_t>& 
     return plan->fitness(filler.outcome(), measure);
 }
 
+// NOTE: with turn tokens the incremental fill lays out the fill pieces an order decodes to;
+// two orders that agree before an item decode alike up to the pieces before it.
 double ParquoEvalOp::setReference(const std::vector<std::int32_t>& order)
 {
-    if (plan->hasTokens())
-        return *fillInFull(order, std::numeric_limits<std::uint64_t>::max());
-    return plan->fitness(incremental.setReference(order), measure);
+    if (!plan->hasTokens())
+        return plan->fitness(incremental.setReference(order), measure);
+    plan->decode(order, filled);
+    return plan->fitness(incremental.setReference(filled), measure);
 }
 
 std::optional<double> ParquoEvalOp::evaluate(const std::vector<std::int32_t>& order, std::size_t firstChanged,
                                              std::optional<double> limit)
 {
-    if (plan->hasTokens())
-        return fillInFull(order, maxKeyFor(limit));
-    const std::optional<PlacementOutcome> outcome = incremental.evaluate(order, firstChanged, maxKeyFor(limit));
+    std::optional<PlacementOutcome> outcome;
+    if (!plan->hasTokens()) {
+        outcome = incremental.evaluate(order, firstChanged, maxKeyFor(limit));
+    } else {
+        plan->decode(order, filled);
+        outcome = incremental.evaluate(filled, piecesBefore(order, firstChanged), maxKeyFor(limit));
+    }
     if (!outcome)
         return std::nullopt;
     return plan->fitness(*outcome, measure);
@@ -223,8 +230,19 @@ std::optional<double> ParquoEvalOp::evaluate(const std::vector<std::int32_t>& or
 
 void ParquoEvalOp::accept(const std::vector<std::int32_t>& order, std::size_t firstChanged)
 {
-    if (!plan->hasTokens())
+    if (!plan->hasTokens()) {
         incremental.accept(order, firstChanged);
+        return;
+    }
+    plan->decode(order, filled);
+    incremental.accept(filled, piecesBefore(order, firstChanged));
+}
+
+std::size_t ParquoEvalOp::piecesBefore(const std::vector<std::int32_t>& order, std::size_t position) const
+{
+    const auto pieceCount = static_cast<std::int32_t>(loaded.pieces.size());
+    return static_cast<std::size_t>(std::count_if(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(position),
+                                                  [&](std::int32_t item) { return item < pieceCount; }));
 }
 
 namespace {

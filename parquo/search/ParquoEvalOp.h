@@ -126,8 +126,11 @@ private:
     // The fitness of a complete layout with used cells key `key`.
     double fitnessOfKey(std::uint64_t key) const;
 
+    // The number of pieces among the first `position` items of `order`.
+    std::size_t piecesBefore(const std::vector<std::int32_t>& order, std::size_t position) const;
+
     // The fitness of `order` laid out in full by the fill, or nothing when its used cells
-    // key passed `maxKey`: how orders with turn tokens are evaluated.
+    // key passed `maxKey`: how prefixes with turn tokens are completed.
     std::optional<double> fillInFull(const std::vector<std::int32_t>& order, std::uint64_t maxKey);
 
     Problem loaded;
