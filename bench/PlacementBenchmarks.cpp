@@ -138,6 +138,9 @@ std::vector<PlacementSubject> registerPlacementBenchmarks()
     // on average against 200).
     std::mt19937 random(500);
     problems.emplace_back("cut320x480", test::problemOf(320, test::cutRectangle({320, 480}, 500, random)));
+    // A workshop's roll 1.2 m wide in cells of 0.1 mm: a strip 12,000 cells wide, far beyond
+    // the widths kept as bit rows, with 344 parts cut from 0.9 m of it.
+    problems.emplace_back("cut12000x9000", test::problemOf(12000, test::cutRectangle({12000, 9000}, 344, random)));
 
     std::vector<PlacementSubject> subjects;
     std::uint32_t seed = 1;
