@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <numeric>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace parquo {
@@ -154,6 +156,170 @@ TEST(LayoutCheck, PassesTheBottomLeftLayoutsOfRandomProblemsAndFindsAPieceMovedO
             ASSERT_NE(std::find(faults.begin(), faults.end(), pair), faults.end());
         }
     }
+}
+
+// A workshop's problem on a strip 30 cells wide, with a kerf of 2, margins of 2 at the
+// left and the right, 3 at the start and 2 at the end, and turning: piece 0 (type 1, 6 x 2)
+// may turn, piece 1 (type 2, 4 x 3) is of a fixed type, piece 2 (type 3, 3 x 3) is a
+// square, and piece 3 (type 4, 27 x 2) fits the usable width of 26 only turned.
+Problem workshopProblem()
+{
+    Problem problem = test::problemOf(30, {{6, 2}, {4, 3}, {3, 3}, {27, 2}});
+    problem.kerf = 2;
+    problem.margins = {2, 2, 3, 2};
+    problem.turning = true;
+    problem.fixedTypes = {2};
+    return problem;
+}
+
+// A sound layout of it: piece 3 turned along the left margin, the others the kerf apart.
+std::vector<Placement> soundWorkshopLayout()
+{
+    return {{3, 4, 2, 3, 2, 27, true}, {0, 1, 6, 3, 6, 2}, {1, 2, 20, 3, 4, 3}, {2, 3, 6, 7, 3, 3}};
+}
+
+TEST(LayoutCheck, GivesTheUsedLengthWithTheEndMargin)
+{
+    const LayoutCheckResult sound = checkLayout(workshopProblem(), soundWorkshopLayout());
+    EXPECT_EQ(sound.faults, Faults{});
+    EXPECT_EQ(sound.usedHeight, 30 + 2);
+    EXPECT_EQ(sound.fitness, 87 * 100 / (30 * 32));
+    EXPECT_EQ(sound.wasteCells, 30 * 32 - 87);
+    EXPECT_EQ(checkLayout(workshopProblem(), {}).usedHeight, 0) << "no placement, no length";
+}
+
+// Each case corrupts the sound layout of the workshop's problem in one way.
+TEST(LayoutCheck, RefusesLayoutsThatBreakTheKerfTheMarginsOrTheTurning)
+{
+    const struct {
+        const char* name;
+        std::function<void(std::vector<Placement>&)> corrupt;
+        Faults faults;
+    } cases[] = {
+        {"closer than the kerf across", [](auto& p) { p[2].x = 13; },
+         {"pieces 0 and 1 are 1 apart, closer than the kerf of 2"}},
+        {"closer than the kerf along", [](auto& p) { p[3].y = 6; },
+         {"pieces 0 and 2 are 1 apart, closer than the kerf of 2"}},
+        {"touching", [](auto& p) { p[3].y = 5; }, {"pieces 0 and 2 are 0 apart, closer than the kerf of 2"}},
+        {"closer than the kerf at a corner", [](auto& p) { p[3].x = 13; p[3].y = 6; },
+         {"pieces 0 and 2 are 1 apart, closer than the kerf of 2"}},
+        {"overlapping with a kerf", [](auto& p) { p[2].x = 11; }, {"pieces 0 and 1 overlap in the cell (11, 3)"}},
+        {"in the left margin", [](auto& p) { p[0].x = 1; },
+         {"piece 3 lies in the left margin, 2 cells wide: it covers the cells x 1 to 2"}},
+        {"in the right margin", [](auto& p) { p[2].x = 25; },
+         {"piece 1 lies in the right margin, 2 cells wide: it covers the cells x 25 to 28"}},
+        {"in the start margin", [](auto& p) { p[1].y = 2; },
+         {"piece 0 lies in the start margin, 3 cells long: it covers the cells y 2 to 3"}},
+        {"beyond the right margin, outside the strip", [](auto& p) { p[2].x = 27; },
+         {"piece 1 lies outside the strip, 30 cells wide: it covers the cells x 27 to 30, y 3 to 5"}},
+        {"a piece that must turn lies unturned", [](auto& p) { p[0] = {3, 4, 2, 12, 27, 2, false}; },
+         {"piece 3 lies in the right margin, 2 cells wide: it covers the cells x 2 to 28"}},
+        {"a fixed type turned", [](auto& p) { p[2].width = 3; p[2].height = 4; p[2].turned = true; },
+         {"piece 1 is of type 2, which may not turn: it is 4 x 3 cells, placed as 3 x 4"}},
+        {"a fixed type marked rotated", [](auto& p) { p[2].turned = true; },
+         {"piece 1 is marked rotated, but its type 2 may not turn"}},
+        {"turned without the mark", [](auto& p) { p[1] = {0, 1, 12, 3, 2, 6, false}; },
+         {"piece 0 lies turned, 2 x 6 cells, but is not marked rotated"}},
+        {"marked without the turn", [](auto& p) { p[1].turned = true; },
+         {"piece 0 is marked rotated, but lies unturned, 6 x 2 cells"}},
+        {"a size neither way", [](auto& p) { p[1].width = 5; }, {"piece 0 is 6 x 2 cells, placed as 5 x 2"}},
+        {"a square marked rotated", [](auto& p) { p[3].turned = true; }, {}},
+    };
+    const Problem problem = workshopProblem();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Placement> placements = soundWorkshopLayout();
+        c.corrupt(placements);
+        EXPECT_EQ(checkLayout(problem, placements).faults, c.faults);
+    }
+
+    Problem still = workshopProblem();
+    still.turning = false;
+    std::vector<Placement> marked = soundWorkshopLayout();
+    marked[3].turned = true;
+    EXPECT_EQ(checkLayout(still, marked).faults,
+              (Faults{"piece 3 is 27 x 2 cells, placed as 2 x 27", "piece 2 is marked rotated, but its type 3 may not turn"}))
+        << "without turning, neither a turned size nor a mark";
+}
+
+// The pair of pieces too close, as the definition reads, for every pair in turn: each
+// grown by the kerf on its right and its top, they share a cell.
+Faults pairsTooCloseSlowly(const std::vector<Placement>& placements, std::int64_t kerf)
+{
+    Faults faults;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        for (std::size_t j = i + 1; j < placements.size(); ++j) {
+            const Placement& a = placements[i];
+            const Placement& b = placements[j];
+            const auto cellsOf = [](const Placement& p, std::int64_t grown) {
+                std::set<std::pair<std::int64_t, std::int64_t>> cells;
+                for (std::int64_t x = p.x; x < p.x + p.width + grown; ++x)
+                    for (std::int64_t y = p.y; y < p.y + p.height + grown; ++y)
+                        cells.insert({y, x});
+                return cells;
+            };
+            const auto shared = [&](std::int64_t grown) {
+                std::vector<std::pair<std::int64_t, std::int64_t>> common;
+                const auto first = cellsOf(a, grown);
+                const auto second = cellsOf(b, grown);
+                std::set_intersection(first.begin(), first.end(), second.begin(), second.end(),
+                                      std::back_inserter(common));
+                return common;
+            };
+            if (shared(kerf).empty())
+                continue;
+            const std::string pair = "pieces " + std::to_string(std::min(a.piece, b.piece)) + " and "
+                                     + std::to_string(std::max(a.piece, b.piece));
+            const auto overlap = shared(0);
+            if (!overlap.empty()) {
+                const auto [y, x] = overlap.front();
+                faults.push_back(pair + " overlap in the cell (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+                continue;
+            }
+            std::int64_t gap = 0;
+            while (shared(gap + 1).empty())
+                ++gap;
+            faults.push_back(pair + " are " + std::to_string(gap) + " apart, closer than the kerf of "
+                             + std::to_string(kerf));
+        }
+    }
+    std::sort(faults.begin(), faults.end());
+    return faults;
+}
+
+// The sweep against every pair in turn, on random layouts of small pieces strewn over a
+// strip with a random kerf: the same pairs, the same words.
+TEST(LayoutCheck, FindsThePairsTooCloseAsEveryPairInTurnDoes)
+{
+    std::mt19937 random(2718);
+    std::size_t compared = 0;
+    for (int round = 0; round < 400; ++round) {
+        const auto count = std::uniform_int_distribution<std::size_t>(2, 30)(random);
+        const auto stripWidth = std::uniform_int_distribution<std::int32_t>(8, 40)(random);
+        const auto length = std::uniform_int_distribution<std::int32_t>(8, 80)(random);
+        std::vector<test::Size> sizes;
+        std::vector<Placement> placements;
+        for (std::size_t k = 0; k < count; ++k) {
+            const test::Size size{std::uniform_int_distribution<std::int32_t>(1, 6)(random),
+                                  std::uniform_int_distribution<std::int32_t>(1, 6)(random)};
+            sizes.push_back(size);
+            placements.push_back({static_cast<std::int32_t>(k), static_cast<std::int32_t>(k) + 1,
+                                  std::uniform_int_distribution<std::int32_t>(0, stripWidth - size.width)(random),
+                                  std::uniform_int_distribution<std::int32_t>(0, length)(random), size.width,
+                                  size.height});
+        }
+        Problem problem = test::problemOf(stripWidth, sizes);
+        problem.kerf = std::uniform_int_distribution<std::int32_t>(0, 4)(random);
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        Faults fast = checkLayout(problem, placements).faults;
+        if (fast.size() >= MaxListedFaults)
+            continue;
+        std::sort(fast.begin(), fast.end());
+        ASSERT_EQ(fast, pairsTooCloseSlowly(placements, problem.kerf));
+        ++compared;
+    }
+    EXPECT_GT(compared, 300u);
 }
 
 TEST(Placements, WriteAndReadBackByBlock)
