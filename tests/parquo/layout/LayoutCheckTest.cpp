@@ -324,14 +324,15 @@ TEST(LayoutCheck, FindsThePairsTooCloseAsEveryPairInTurnDoes)
 
 TEST(Placements, WriteAndReadBackByBlock)
 {
+    const Problem plain;
     std::ostringstream out;
-    writePlacementsHeader(out, "run");
-    writePlacements(out, {1, perfectExampleLayout()});
-    writePlacements(out, {2, {{0, 1, 4, 0, 6, 1}}});
+    writePlacementsHeader(out, "run", plain);
+    writePlacements(out, {1, perfectExampleLayout()}, plain);
+    writePlacements(out, {2, {{0, 1, 4, 0, 6, 1}}}, plain);
     EXPECT_EQ(out.str().rfind("run,piece,type,x,y,width,height\n1,0,1,0,0,6,1\n", 0), 0u) << out.str();
 
     std::istringstream in(out.str());
-    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv");
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv", plain);
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0].number, 1);
     ASSERT_EQ(blocks[0].placements.size(), 4u);
@@ -342,12 +343,14 @@ TEST(Placements, WriteAndReadBackByBlock)
 
 TEST(Placements, NameTheUnitOfTheLengthsInTheHeaderAndReadItBack)
 {
+    Problem inMillimetres;
+    inMillimetres.unit = "mm";
     std::ostringstream out;
-    writePlacementsHeader(out, "line", "mm");
-    writePlacements(out, {3, {{0, 1, 4, 0, 6, 1}}});
+    writePlacementsHeader(out, "line", inMillimetres);
+    writePlacements(out, {3, {{0, 1, 4, 0, 6, 1}}}, inMillimetres);
     EXPECT_EQ(out.str(), "line,piece,type,x (mm),y (mm),width (mm),height (mm)\n3,0,1,4,0,6,1\n");
     std::istringstream in(out.str());
-    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv");
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv", inMillimetres);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].kind, "line");
     EXPECT_EQ(blocks[0].number, 3);
@@ -357,7 +360,7 @@ TEST(Placements, NameTheUnitOfTheLengthsInTheHeaderAndReadItBack)
 TEST(Placements, ReadColumnsInAnyOrderAndCaseWithoutANumberColumn)
 {
     std::istringstream in("Y;X;Height;Width;Type;Piece\r\n\n 1 ; 2 ;3;4;5;6\r\n");
-    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv");
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv", Problem());
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].number, 1);
     EXPECT_EQ(blocks[0].kind, "layout");
@@ -387,7 +390,112 @@ TEST(Placements, RefuseFilesThatAreNotPlacementsWithFileAndLine)
         SCOPED_TRACE(c.text);
         std::istringstream in(c.text);
         try {
-            readPlacements(in, "p.csv");
+            readPlacements(in, "p.csv", Problem());
+            ADD_FAILURE() << "accepted";
+        } catch (const PlacementsFileError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+// Files of problems without cutting settings and names stay as they always were; any of
+// these adds the two columns.
+TEST(Placements, MarkTurnsAndNameTypesOnlyForProblemsWithCuttingSettingsOrNames)
+{
+    const struct {
+        const char* name;
+        std::function<void(Problem&)> set;
+        const char* header;
+    } cases[] = {
+        {"plain", [](Problem&) {}, "run,piece,type,x,y,width,height\n"},
+        {"a unit", [](Problem& p) { p.unit = "mm"; }, "run,piece,type,x (mm),y (mm),width (mm),height (mm)\n"},
+        {"turning", [](Problem& p) { p.turning = true; }, "run,piece,type,x,y,width,height,rotated,name\n"},
+        {"a kerf", [](Problem& p) { p.kerf = 3; }, "run,piece,type,x,y,width,height,rotated,name\n"},
+        {"an end margin", [](Problem& p) { p.margins.end = 1; }, "run,piece,type,x,y,width,height,rotated,name\n"},
+        {"a resolution", [](Problem& p) { p.cellLength = {1, 1}; }, "run,piece,type,x,y,width,height,rotated,name\n"},
+        {"a cell of two units", [](Problem& p) { p.cellLength = {2, 0}; },
+         "run,piece,type,x,y,width,height,rotated,name\n"},
+        {"names", [](Problem& p) { p.typeNames = {{1, "Lid"}}; }, "run,piece,type,x,y,width,height,rotated,name\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Problem problem = loadProblem("input/example.txt");
+        c.set(problem);
+        std::ostringstream out;
+        writePlacementsHeader(out, "run", problem);
+        EXPECT_EQ(out.str(), c.header);
+    }
+}
+
+TEST(Placements, WriteLengthsInTheUnitTurnsAndQuotedNamesAndReadThemBack)
+{
+    Problem problem = test::problemOf(2000, {{1395, 2}, {1, 1}, {4, 4}});
+    problem.unit = "mm";
+    problem.cellLength = {1, 1};
+    problem.turning = true;
+    problem.typeNames = {{1, "Side panel, \"left\""}, {3, " Lid"}};
+    const std::vector<Placement> placed{
+        {0, 1, 5, 10, 2, 1395, true}, {1, 2, 0, 0, 1, 1, false}, {2, 3, 12, 0, 4, 4, false}};
+    std::ostringstream out;
+    writePlacementsHeader(out, "line", problem);
+    writePlacements(out, {3, placed}, problem);
+    EXPECT_EQ(out.str(), "line,piece,type,x (mm),y (mm),width (mm),height (mm),rotated,name\n"
+                         "3,0,1,0.5,1,0.2,139.5,1,\"Side panel, \"\"left\"\"\"\n"
+                         "3,1,2,0,0,0.1,0.1,0,\n"
+                         "3,2,3,1.2,0,0.4,0.4,0,\" Lid\"\n");
+
+    std::istringstream in(out.str());
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv", problem);
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(blocks[0].placements.size(), placed.size());
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const Placement& p = blocks[0].placements[k];
+        const Placement& q = placed[k];
+        EXPECT_EQ((std::vector<std::int32_t>{p.piece, p.type, p.x, p.y, p.width, p.height, p.turned}),
+                  (std::vector<std::int32_t>{q.piece, q.type, q.x, q.y, q.width, q.height, q.turned}))
+            << "row " << k;
+    }
+}
+
+// A file without the rotated column, written before pieces could turn or by hand: a
+// piece lies turned when its size is its own turned, which a square's never is.
+TEST(Placements, TakeAPieceForTurnedByItsSizeWithoutARotatedColumn)
+{
+    Problem problem = test::problemOf(10, {{6, 2}, {3, 3}});
+    problem.turning = true;
+    std::istringstream in("piece,type,x,y,width,height\n0,1,0,0,2,6\n0,1,0,0,6,2\n1,2,0,0,3,3\n7,1,0,0,2,6\n");
+    const std::vector<PlacementBlock> blocks = readPlacements(in, "p.csv", problem);
+    ASSERT_EQ(blocks.size(), 1u);
+    std::vector<bool> turned;
+    for (const Placement& p : blocks[0].placements)
+        turned.push_back(p.turned);
+    EXPECT_EQ(turned, (std::vector<bool>{true, false, false, false}));
+}
+
+TEST(Placements, RefuseLengthsThatAreNoWholeNumberOfCellsAndMarksOtherThanZeroOrOne)
+{
+    Problem problem = test::problemOf(100, {{6, 2}});
+    problem.cellLength = {1, 1};
+    const std::string header = "piece,type,x,y,width,height,rotated,name\n";
+    const struct {
+        const char* row;
+        const char* message;
+    } cases[] = {
+        {"0,1,0.55,0,0.6,0.2,0,",
+         "p.csv:2: expected a length from -214748364.8 to 214748364.7 in whole cells of 0.1, found \"0.55\""},
+        {"0,1,0,0,0,0.2,0,", "p.csv:2: expected a length from 0.1 to 214748364.7 in whole cells of 0.1, found \"0\""},
+        {"0,1,0,0,0.6,2e1,0,",
+         "p.csv:2: expected a length from 0.1 to 214748364.7 in whole cells of 0.1, found \"2e1\""},
+        {"0,1,0,214748364.8,0.6,0.2,0,",
+         "p.csv:2: expected a length from -214748364.8 to 214748364.7 in whole cells of 0.1, found \"214748364.8\""},
+        {"0,1,0,0,0.6,0.2,2,", "p.csv:2: expected a whole number from 0 to 1, found \"2\""},
+        {"0,1,0,0,0.6,0.2,,", "p.csv:2: expected a whole number from 0 to 1, found \"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        std::istringstream in(header + c.row + "\n");
+        try {
+            readPlacements(in, "p.csv", problem);
             ADD_FAILURE() << "accepted";
         } catch (const PlacementsFileError& error) {
             EXPECT_STREQ(error.what(), c.message);
