@@ -1,12 +1,14 @@
 #pragma once
 
 #include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/Problem.h"
 
 #include <QMetaType>
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +26,9 @@ struct BatchFacts {
     std::int32_t lowerBound = 0;
     // The fitness of a layout at the lower bound, in the engine's measure, when known.
     std::optional<double> fitnessBound;
-    QString unit;
+    // The problem itself, for its unit, its cell length and its type names; a copy of its
+    // own, shared only for reading.
+    std::shared_ptr<const Problem> problem;
 };
 
 // The best and the mean fitness of a run's population after one generation.

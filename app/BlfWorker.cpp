@@ -11,6 +11,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -136,7 +137,7 @@ void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
         facts.totalArea = problem.totalArea;
         facts.lowerBound = finishedRuns.lowerBound();
         facts.fitnessBound = first.fitnessBound();
-        facts.unit = QString::fromStdString(problem.unit);
+        facts.problem = std::make_shared<const Problem>(problem);
         emit batchStarted(facts);
     };
     const auto onReport = [&](const RunReport& report) {

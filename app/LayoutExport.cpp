@@ -65,7 +65,7 @@ std::optional<DrawingFormat> drawingFormatOf(const QString& path)
 
 std::optional<QString> exportDrawing(const QString& path, DrawingFormat format,
                                      const parquo_graphics::GraphicsStruct& layout,
-                                     const std::vector<std::int32_t>& pieceNumbers, const QString& unit,
+                                     const std::vector<std::int32_t>& pieceNumbers, const Problem* problem,
                                      const QString& title)
 {
     const QSize size = pictureSize(layout);
@@ -82,7 +82,7 @@ std::optional<QString> exportDrawing(const QString& path, DrawingFormat format,
         svg.setDescription(QCoreApplication::translate("parquo::LayoutExport", "Raspored dijelova na traci, nacrtan programom Parquo2D"));
         QPainter painter(&svg);
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        parquo_graphics::PolygonView::paintLayout(painter, QRect(QPoint(0, 0), size), layout, pieceNumbers, unit,
+        parquo_graphics::PolygonView::paintLayout(painter, QRect(QPoint(0, 0), size), layout, pieceNumbers, problem,
                                                   title);
         break;
     }
@@ -91,7 +91,7 @@ std::optional<QString> exportDrawing(const QString& path, DrawingFormat format,
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            parquo_graphics::PolygonView::paintLayout(painter, image.rect(), layout, pieceNumbers, unit, title);
+            parquo_graphics::PolygonView::paintLayout(painter, image.rect(), layout, pieceNumbers, problem, title);
         }
         if (!image.save(&buffer, "PNG"))
             return QCoreApplication::translate("parquo::LayoutExport", "Sliku %1 nije moguće sastaviti.").arg(path);
@@ -105,7 +105,7 @@ std::optional<QString> exportDrawing(const QString& path, DrawingFormat format,
         pdf.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         QPainter painter(&pdf);
-        parquo_graphics::PolygonView::paintLayout(painter, painter.viewport(), layout, pieceNumbers, unit, title);
+        parquo_graphics::PolygonView::paintLayout(painter, painter.viewport(), layout, pieceNumbers, problem, title);
         break;
     }
     }
@@ -114,12 +114,12 @@ std::optional<QString> exportDrawing(const QString& path, DrawingFormat format,
 }
 
 std::optional<QString> exportPlacements(const QString& path, const parquo_graphics::GraphicsStruct& layout,
-                                        const std::vector<std::int32_t>& order, std::size_t pieceCount,
-                                        const QString& numberColumn, std::int64_t number, const QString& unit)
+                                        const std::vector<std::int32_t>& order, const QString& numberColumn,
+                                        std::int64_t number, const Problem& problem)
 {
     std::ostringstream text;
-    writePlacementsHeader(text, numberColumn.toStdString(), unit.toStdString());
-    writePlacements(text, {number, placementsOf(layout, order, pieceCount), numberColumn.toStdString()});
+    writePlacementsHeader(text, numberColumn.toStdString(), problem);
+    writePlacements(text, {number, placementsOf(layout, order, problem.pieces.size()), numberColumn.toStdString()}, problem);
     const std::string written = text.str();
     return writeWhole(path, QByteArray(written.data(), static_cast<int>(written.size())));
 }

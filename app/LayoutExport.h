@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/Problem.h"
 
 #include <QString>
 
@@ -21,21 +22,23 @@ enum class DrawingFormat { Svg, Png, Pdf };
 std::optional<DrawingFormat> drawingFormatOf(const QString& path);
 
 // Writes the drawing of `layout`, its pieces numbered by `pieceNumbers` in placement order,
-// lengths in `unit` and `title` above it, as the view draws it at the fitting scale: an SVG
-// or PNG picture about 1000 pixels on its longer side, or a one-page PDF document. Why it
-// could not be written, naming the file; nothing when it was.
+// lengths in the unit of `problem` (none: whole cells) and `title` above it, as the view
+// draws it at the fitting scale: an SVG or PNG picture about 1000 pixels on its longer side,
+// or a one-page PDF document. Why it could not be written, naming the file; nothing when it
+// was.
 std::optional<QString> exportDrawing(const QString& path, DrawingFormat format,
                                      const parquo_graphics::GraphicsStruct& layout,
-                                     const std::vector<std::int32_t>& pieceNumbers, const QString& unit,
+                                     const std::vector<std::int32_t>& pieceNumbers, const Problem* problem,
                                      const QString& title);
 
-// Writes where each piece of `layout`, laid out from `order` (of a problem of `pieceCount`
-// pieces, its turn tokens passed over), lies: a header
-// "<numberColumn>,piece,type,x,y,width,height" (the lengths with the unit), then one row per
+// Writes where each piece of `layout`, a layout of `problem` laid out from `order` (its turn
+// tokens passed over), lies: a
+// header "<numberColumn>,piece,type,x,y,width,height" (the lengths with the unit, and the
+// columns rotated and name for a problem with cutting settings or names), then one row per
 // piece, each led by `number`, as the command line's --csv writes them. Why it could not be
 // written, naming the file; nothing when it was.
 std::optional<QString> exportPlacements(const QString& path, const parquo_graphics::GraphicsStruct& layout,
-                                        const std::vector<std::int32_t>& order, std::size_t pieceCount,
-                                        const QString& numberColumn, std::int64_t number, const QString& unit);
+                                        const std::vector<std::int32_t>& order, const QString& numberColumn,
+                                        std::int64_t number, const Problem& problem);
 
 }  // namespace parquo

@@ -68,12 +68,6 @@ QString withReason(const QString& status, const std::string& reason)
     return reason.empty() ? status : status + QLatin1Char(' ') + QString::fromStdString(reason);
 }
 
-// A length with the unit after it, when there is one.
-QString lengthText(std::int64_t length, const QString& unit)
-{
-    return unit.isEmpty() ? QString::number(length) : QString::number(length) + QLatin1Char(' ') + unit;
-}
-
 // Whether `a` is a better layout than `b`: feasible, and lower (which is also fitter).
 bool isBetter(const parquo_graphics::GraphicsStruct& a, const parquo_graphics::GraphicsStruct& b)
 {
@@ -389,7 +383,7 @@ void ParquoApp::openOutput()
         return;
     }
     const auto problem = std::make_shared<const Problem>(evalOp->problem());
-    takeProblemFacts(*problem);
+    takeProblemFacts(problem);
     openProblem = problem;
     runs->showOrders(problem, std::move(orders), pieceCount, std::move(lines));
     showStatus(tr("Izlazna datoteka je uspješno učitana."));
@@ -485,8 +479,8 @@ void ParquoApp::batchStarted(const BatchFacts& started)
     facts.stripWidth = started.stripWidth;
     facts.totalArea = started.totalArea;
     facts.lowerBound = started.lowerBound;
-    facts.unit = started.unit;
-    runs->setProblemFacts(facts.lowerBound, facts.unit);
+    facts.problem = started.problem;
+    runs->setProblemFacts(facts.lowerBound, facts.problem);
     ui->convergencePlot->reset(started.fitnessBound);
     showProgress();
 }
@@ -585,9 +579,9 @@ void ParquoApp::exportLayout()
     }
     const QString title = QString::fromStdString(problemFileName()) + QStringLiteral(", ") + shown.name
                           + QStringLiteral(": ") + tr("visina %1, fitness %2%")
-                                                         .arg(lengthText(shown.layout->height, facts.unit))
+                                                         .arg(shownLength(shown.layout->height, facts.problem.get()))
                                                          .arg(shown.layout->fitness);
-    if (const std::optional<QString> failure = exportDrawing(path, *format, *shown.layout, shown.order, facts.unit, title))
+    if (const std::optional<QString> failure = exportDrawing(path, *format, *shown.layout, shown.order, facts.problem.get(), title))
         showStatus(*failure);
     else
         showStatus(tr("Raspored je izvezen u %1.").arg(path));
@@ -595,7 +589,7 @@ void ParquoApp::exportLayout()
 
 void ParquoApp::exportPlacements()
 {
-    if (!shown.layout) {
+    if (!shown.layout || !facts.problem) {
         showStatus(tr("Nema prikazanog rasporeda za izvoz."));
         return;
     }
@@ -604,8 +598,7 @@ void ParquoApp::exportPlacements()
     if (path.isEmpty())
         return;
     if (const std::optional<QString> failure =
-            parquo::exportPlacements(path, *shown.layout, shown.order, static_cast<std::size_t>(facts.pieceCount),
-                                     shown.numberColumn, shown.number, facts.unit))
+            parquo::exportPlacements(path, *shown.layout, shown.order, shown.numberColumn, shown.number, *facts.problem))
         showStatus(*failure);
     else
         showStatus(tr("Položaji dijelova izvezeni su u %1.").arg(path));
@@ -708,20 +701,20 @@ void ParquoApp::holdStartupLayout(const ParquoEvalOp& loaded)
     const Problem& problem = loaded.problem();
     std::vector<std::int32_t> order(problem.orderLength());
     std::iota(order.begin(), order.end(), 0);
-    takeProblemFacts(problem);
     openProblem = std::make_shared<const Problem>(problem);
+    takeProblemFacts(openProblem);
     runs->showLayout(bottomLeftFill(problem, order), order);
     selectRow(0);
 }
 
-void ParquoApp::takeProblemFacts(const Problem& problem)
+void ParquoApp::takeProblemFacts(std::shared_ptr<const Problem> problem)
 {
-    facts.pieceCount = static_cast<std::int32_t>(problem.pieces.size());
-    facts.stripWidth = problem.stripWidth;
-    facts.totalArea = problem.totalArea;
-    facts.lowerBound = heightLowerBound(problem);
-    facts.unit = QString::fromStdString(problem.unit);
-    runs->setProblemFacts(facts.lowerBound, facts.unit);
+    facts.pieceCount = static_cast<std::int32_t>(problem->pieces.size());
+    facts.stripWidth = problem->stripWidth;
+    facts.totalArea = problem->totalArea;
+    facts.lowerBound = heightLowerBound(*problem);
+    facts.problem = std::move(problem);
+    runs->setProblemFacts(facts.lowerBound, facts.problem);
 }
 
 // Makes row `row` (-1: none) the one shown, and its row in the table the current one.
@@ -755,7 +748,7 @@ void ParquoApp::showLayout(ShownLayout layout)
 {
     shown = std::move(layout);
     if (shown.layout)
-        view->showLayout(*shown.layout, shown.order, facts.unit);
+        view->showLayout(*shown.layout, shown.order, facts.problem);
     else
         view->showLayout(parquo_graphics::GraphicsStruct());
     if (shown.layout)
@@ -773,22 +766,24 @@ void ParquoApp::showFigures()
 {
     const QString none = QStringLiteral("—");
     const parquo_graphics::GraphicsStructP& layout = shown.layout;
+    const Problem* problem = facts.problem.get();
     const bool feasible = layout && layout->fitness > 0;
-    ui->heightValue->setText(layout ? lengthText(layout->height, facts.unit) : none);
-    ui->boundValue->setText(facts.lowerBound > 0 ? lengthText(facts.lowerBound, facts.unit) : none);
+    ui->heightValue->setText(layout ? shownLength(layout->height, problem) : none);
+    ui->boundValue->setText(facts.lowerBound > 0 ? shownLength(facts.lowerBound, problem) : none);
     ui->gapValue->setText(feasible ? shownGap(gapPercent(layout->height, facts.lowerBound)) : none);
     if (feasible) {
         const Waste waste = wasteOf(facts.stripWidth, layout->height, facts.totalArea);
-        const QString area = facts.unit.isEmpty() ? QString::number(waste.cells)
-                                                  : QString::number(waste.cells) + QLatin1Char(' ') + facts.unit
-                                                        + QStringLiteral("²");
+        const QString amount =
+            QString::fromStdString(areaInUnit(waste.cells, problem ? problem->cellLength : Problem::CellLength()));
+        const QString unit = problem ? QString::fromStdString(problem->unit) : QString();
+        const QString area = unit.isEmpty() ? amount : amount + QLatin1Char(' ') + unit + QStringLiteral("²");
         ui->wasteValue->setText(QStringLiteral("%1 (%2)").arg(
             area, QString::fromStdString(percentText(waste.percent, 1, HalfwayRounding::AwayFromZero))));
     } else {
         ui->wasteValue->setText(none);
     }
     ui->piecesValue->setText(facts.pieceCount > 0 ? QString::number(facts.pieceCount) : none);
-    ui->stripWidthValue->setText(facts.stripWidth > 0 ? lengthText(facts.stripWidth, facts.unit) : none);
+    ui->stripWidthValue->setText(facts.stripWidth > 0 ? shownLength(facts.stripWidth, problem) : none);
 }
 
 // Shows how far the batch has come in the progress area and, while it runs, the status bar.
@@ -819,7 +814,8 @@ void ParquoApp::showProgress()
         const parquo_graphics::GraphicsStruct& layout = *batchBest->layout;
         best = tr("Najbolje do sada: fitness %1%, visina %2 (%3); donja granica %4, razlika %5.")
                    .arg(layout.fitness)
-                   .arg(lengthText(layout.height, facts.unit), batchBest->name, lengthText(facts.lowerBound, facts.unit),
+                   .arg(shownLength(layout.height, facts.problem.get()), batchBest->name,
+                        shownLength(facts.lowerBound, facts.problem.get()),
                         shownGap(gapPercent(layout.height, facts.lowerBound)));
         lines << best;
     }

@@ -207,7 +207,8 @@ private:
         std::int32_t stripWidth = 0;
         std::int64_t totalArea = 0;
         std::int32_t lowerBound = 0;
-        QString unit;
+        // The problem itself, for its unit, its cell length and its type names.
+        std::shared_ptr<const Problem> problem;
     };
 
     bool writeParameterFile(const std::string& problemPath, std::int32_t size);
@@ -219,7 +220,7 @@ private:
     ParquoEvalOpP loadConfiguredProblem();
     void showStartupLayout();
     void holdStartupLayout(const ParquoEvalOp& loaded);
-    void takeProblemFacts(const Problem& problem);
+    void takeProblemFacts(std::shared_ptr<const Problem> problem);
     void selectRow(int row);
     void showLayout(ShownLayout layout);
     void showFigures();

@@ -1,5 +1,6 @@
 #include "app/PolygonView.h"
 
+#include "app/WindowTexts.h"
 #include "parquo/files/PieceColours.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,6 @@ constexpr int EdgeWidth = 2;
 constexpr int SmallestOutlined = 6;
 constexpr double MaxZoom = 64.0;
 constexpr int NumberPixelSize = 10;
-
-// A length with the unit after it, when there is one.
-QString lengthText(std::int64_t length, const QString& unit)
-{
-    return unit.isEmpty() ? QString::number(length) : QString::number(length) + QLatin1Char(' ') + unit;
-}
 
 // Where cells are drawn: cell coordinates to frame pixels, y upwards on the strip and
 // downwards on the frame. Every edge is cut to a whole pixel the same way, so that pieces
@@ -94,7 +89,7 @@ QColor textColourOn(const QColor& fill)
 
 // Draws `layout` with `geometry` into `area` of `painter`.
 void paintWith(QPainter& painter, const QRect& area, const Geometry& geometry, const GraphicsStruct& layout,
-               const std::vector<std::int32_t>& pieceNumbers, const QString& unit)
+               const std::vector<std::int32_t>& pieceNumbers, const parquo::Problem* problem)
 {
     painter.save();
     painter.setClipRect(area);
@@ -138,7 +133,7 @@ void paintWith(QPainter& painter, const QRect& area, const Geometry& geometry, c
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
     painter.drawLine(left, used, right - 1, used);
     painter.setFont(labelFont);
-    const QString heightLabel = QCoreApplication::translate("parquo_graphics::PolygonView", "visina %1").arg(lengthText(layout.height, unit));
+    const QString heightLabel = QCoreApplication::translate("parquo_graphics::PolygonView", "visina %1").arg(parquo::shownLength(layout.height, problem));
     const QFontMetrics labelMetrics(labelFont);
     painter.setPen(Qt::black);
     painter.drawText(QPoint(left + 2, used - labelMetrics.descent() - 2), heightLabel);
@@ -152,11 +147,12 @@ PolygonView::PolygonView(QWidget* frame)
 {
 }
 
-void PolygonView::showLayout(const GraphicsStruct& layout, std::vector<std::int32_t> pieceNumbers, const QString& unit)
+void PolygonView::showLayout(const GraphicsStruct& layout, std::vector<std::int32_t> pieceNumbers,
+                             std::shared_ptr<const parquo::Problem> problem)
 {
     shown = layout;
     numbers = std::move(pieceNumbers);
-    lengthUnit = unit;
+    problemShown = std::move(problem);
     zoomFactor = 1.0;
     pan = {};
     repaint();
@@ -202,16 +198,21 @@ QString PolygonView::pieceTextAt(QPoint point) const
     if (!found)
         return {};
     const Polygon& piece = shown.polygons[*found];
-    const QString size = QStringLiteral("%1 × %2").arg(piece.width).arg(piece.height);
+    const parquo::Problem* problem = problemShown.get();
+    const QString size = parquo::shownLengthValue(piece.width, problem) + QStringLiteral(" × ")
+                         + parquo::shownLength(piece.height, problem);
     QString text = *found < numbers.size() ? QCoreApplication::translate("parquo_graphics::PolygonView", "Dio %1, tip %2").arg(numbers[*found]).arg(piece.id)
                                            : QCoreApplication::translate("parquo_graphics::PolygonView", "Tip %1").arg(piece.id);
-    text += QLatin1Char('\n') + QCoreApplication::translate("parquo_graphics::PolygonView", "Veličina: %1").arg(lengthUnit.isEmpty() ? size : size + QLatin1Char(' ') + lengthUnit);
-    text += QLatin1Char('\n') + QCoreApplication::translate("parquo_graphics::PolygonView", "Položaj: x %1, y %2").arg(piece.points[0].x).arg(piece.points[0].y);
+    if (problem && !problem->nameOf(piece.id).empty())
+        text += QLatin1Char('\n') + QCoreApplication::translate("parquo_graphics::PolygonView", "Naziv: %1").arg(QString::fromStdString(problem->nameOf(piece.id)));
+    text += QLatin1Char('\n') + QCoreApplication::translate("parquo_graphics::PolygonView", "Veličina: %1").arg(size);
+    text += QLatin1Char('\n') + QCoreApplication::translate("parquo_graphics::PolygonView", "Položaj: x %1, y %2").arg(parquo::shownLengthValue(piece.points[0].x, problem), parquo::shownLengthValue(piece.points[0].y, problem));
     return text;
 }
 
 void PolygonView::paintLayout(QPainter& painter, const QRect& area, const GraphicsStruct& layout,
-                              const std::vector<std::int32_t>& pieceNumbers, const QString& unit, const QString& title)
+                              const std::vector<std::int32_t>& pieceNumbers, const parquo::Problem* problem,
+                              const QString& title)
 {
     const QFontMetrics metrics(painter.font());
     const std::optional<Geometry> geometry =
@@ -222,7 +223,7 @@ void PolygonView::paintLayout(QPainter& painter, const QRect& area, const Graphi
         painter.setPen(Qt::black);
         painter.drawText(QPoint(area.left() + Margin, area.top() + Margin + metrics.ascent()), title);
     }
-    paintWith(painter, area, *geometry, layout, pieceNumbers, unit);
+    paintWith(painter, area, *geometry, layout, pieceNumbers, problem);
 }
 
 void PolygonView::paintEvent(QPaintEvent*)
@@ -232,7 +233,7 @@ void PolygonView::paintEvent(QPaintEvent*)
     if (!geometry)
         return;
     QPainter painter(this);
-    paintWith(painter, area, *geometry, shown, numbers, lengthUnit);
+    paintWith(painter, area, *geometry, shown, numbers, problemShown.get());
 }
 
 void PolygonView::wheelEvent(QWheelEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/Problem.h"
 
 #include <QColor>
 #include <QPoint>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,11 +24,12 @@ namespace parquo_graphics {
 // a small margin: the strip's bottom near the frame's bottom, the strip in the middle of
 // the frame's width. Drawn are each piece filled in its type's colour, outlined in a
 // darker shade only where it is large enough for the outline not to hide its colour, and
-// its piece number where the number fits inside; the strip's left, bottom and right edges
+// its piece number where the number fits inside; lengths are written in the unit of the
+// layout's problem; the strip's left, bottom and right edges
 // outside the pieces, rising to the top of the frame (the strip is open upwards); a dashed
 // line at the used height with the height written above it. The wheel zooms around the
 // pointer, dragging moves the drawing, fitToWindow goes back to the fitting scale; a
-// tooltip names the piece under the pointer. The drawing is sized by the frame, not by the
+// tooltip names the piece under the pointer, with its type's name. The drawing is sized by the frame, not by the
 // view, at every paint; the owner makes the view cover the whole frame. A view without a
 // layout draws nothing.
 class PolygonView : public QWidget {
@@ -34,10 +37,11 @@ public:
     explicit PolygonView(QWidget* frame);
 
     // Shows `layout`, whose pieces carry the numbers `pieceNumbers` in placement order
-    // (none: no numbers are drawn), with lengths in `unit`; repaints at once, at the
-    // fitting scale.
+    // (none: no numbers are drawn), a layout of `problem`, whose unit, cell length and type
+    // names its lengths and pieces are shown with (none: lengths in whole cells, no names);
+    // repaints at once, at the fitting scale.
     void showLayout(const GraphicsStruct& layout, std::vector<std::int32_t> pieceNumbers = {},
-                    const QString& unit = {});
+                    std::shared_ptr<const parquo::Problem> problem = nullptr);
 
     // Back to the fitting scale, the whole layout in view.
     void fitToWindow();
@@ -53,14 +57,16 @@ public:
     // now; an empty rectangle without a layout.
     QRect cellRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) const;
 
-    // The text the tooltip shows at the frame point `point`: the piece's number, type, size
-    // and position; empty where there is no piece.
+    // The text the tooltip shows at the frame point `point`: the piece's number, type, its
+    // type's name when it has one, size and position; empty where there is no piece.
     QString pieceTextAt(QPoint point) const;
 
-    // Draws `layout` at the fitting scale into `area` of `painter`, with `title` above it
-    // when there is one: the drawing of an export, as the view shows it at the fitting scale.
+    // Draws `layout`, a layout of `problem` (or none), at the fitting scale into `area` of
+    // `painter`, with `title` above it when there is one: the drawing of an export, as the
+    // view shows it at the fitting scale.
     static void paintLayout(QPainter& painter, const QRect& area, const GraphicsStruct& layout,
-                            const std::vector<std::int32_t>& pieceNumbers, const QString& unit, const QString& title);
+                            const std::vector<std::int32_t>& pieceNumbers, const parquo::Problem* problem,
+                            const QString& title);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -76,7 +82,7 @@ private:
 
     GraphicsStruct shown;
     std::vector<std::int32_t> numbers;
-    QString lengthUnit;
+    std::shared_ptr<const parquo::Problem> problemShown;
     double zoomFactor = 1.0;
     // How far the drawing is moved from where the zoom put it, in pixels.
     QPointF pan;

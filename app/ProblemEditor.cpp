@@ -2,6 +2,7 @@
 
 #include "evo/core/Param.h"
 #include "parquo/files/ProblemImport.h"
+#include "parquo/files/TextNumbers.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -42,6 +43,9 @@ std::optional<std::int32_t> positiveNumber(const QString& text)
     return static_cast<std::int32_t>(number);
 }
 
+// The columns of the table: those entered, then those only shown.
+enum Column { Width, Height, Quantity, Name, Turning, ColumnCount };
+
 }  // namespace
 
 ProblemEditor::ProblemEditor(QWidget* parent) : QDialog(parent)
@@ -57,9 +61,9 @@ ProblemEditor::ProblemEditor(QWidget* parent) : QDialog(parent)
     form->addRow(tr("Širina trake (ćelija):"), stripWidth);
     form->addRow(tr("Jedinica:"), unit);
 
-    pieces = new QTableWidget(0, 3, this);
+    pieces = new QTableWidget(0, ColumnCount, this);
     pieces->setObjectName(QStringLiteral("pieceTable"));
-    pieces->setHorizontalHeaderLabels({tr("Širina"), tr("Visina"), tr("Količina")});
+    pieces->setHorizontalHeaderLabels({tr("Širina"), tr("Visina"), tr("Količina"), tr("Naziv"), tr("Okretanje")});
     pieces->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     pieces->setToolTip(tr("Jedan redak za svaku vrstu dijela: širina i visina u ćelijama i broj komada."));
 
@@ -93,13 +97,14 @@ ProblemEditor::ProblemEditor(QWidget* parent) : QDialog(parent)
     layout->addWidget(errorLabel);
     layout->addWidget(buttons);
     addRow();
-    resize(420, 420);
+    resize(560, 420);
 }
 
 void ProblemEditor::showProblem(const Problem& problem)
 {
     stripWidth->setText(QString::number(problem.stripWidth));
     unit->setText(QString::fromStdString(problem.unit));
+    cellLength = problem.cellLength;
     // NOTE: copies of a type follow one another in a problem, but a size may recur under
     // another type; a row stands for one type and size.
     std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> kinds;
@@ -112,10 +117,15 @@ void ProblemEditor::showProblem(const Problem& problem)
     pieces->setRowCount(0);
     for (const auto& kind : kinds) {
         const int row = pieces->rowCount();
+        const std::int32_t type = std::get<0>(kind);
+        const bool turns = problem.turning && problem.fixedTypes.count(type) == 0;
         pieces->insertRow(row);
-        pieces->setItem(row, 0, new QTableWidgetItem(QString::number(std::get<1>(kind))));
-        pieces->setItem(row, 1, new QTableWidgetItem(QString::number(std::get<2>(kind))));
-        pieces->setItem(row, 2, new QTableWidgetItem(QString::number(counts[kind])));
+        pieces->setItem(row, Width, new QTableWidgetItem(QString::fromStdString(lengthInUnit(std::get<1>(kind), cellLength))));
+        pieces->setItem(row, Height, new QTableWidgetItem(QString::fromStdString(lengthInUnit(std::get<2>(kind), cellLength))));
+        pieces->setItem(row, Quantity, new QTableWidgetItem(QString::number(counts[kind])));
+        pieces->setItem(row, Name, new QTableWidgetItem(QString::fromStdString(problem.nameOf(type))));
+        pieces->setItem(row, Turning, new QTableWidgetItem(turns ? tr("da") : tr("ne")));
+        setShownOnly(row);
     }
 }
 
@@ -139,6 +149,7 @@ std::optional<QString> ProblemEditor::check(std::string& text) const
     const QString columns[] = {tr("širina"), tr("visina"), tr("količina")};
     ImportedPieces entered;
     entered.unit = unit->text().trimmed().toStdString();
+    const bool wholeUnits = cellLength.digits == 1 && cellLength.decimals == 0;
     for (int row = 0; row < pieces->rowCount(); ++row) {
         QString cells[3];
         for (int column = 0; column < 3; ++column) {
@@ -149,6 +160,15 @@ std::optional<QString> ProblemEditor::check(std::string& text) const
             continue;
         std::int32_t values[3] = {};
         for (int column = 0; column < 3; ++column) {
+            if (column != Quantity && !wholeUnits) {
+                const std::optional<std::int64_t> length = cellsOfLength(cells[column].trimmed().toStdString(), cellLength);
+                if (!length || *length < 1 || *length > std::numeric_limits<std::int32_t>::max())
+                    return tr("Redak %1, %2: mora biti duljina od %3 naviše u cijelim ćelijama od %3, upisano je %4.")
+                        .arg(row + 1)
+                        .arg(columns[column], QString::fromStdString(lengthInUnit(1, cellLength)), quoted(cells[column]));
+                values[column] = static_cast<std::int32_t>(*length);
+                continue;
+            }
             const std::optional<std::int32_t> value = positiveNumber(cells[column]);
             if (!value)
                 return tr("Redak %1, %2: mora biti cijeli broj od 1 naviše, upisano je %3.")
@@ -170,7 +190,19 @@ std::optional<QString> ProblemEditor::check(std::string& text) const
 
 void ProblemEditor::addRow()
 {
-    pieces->insertRow(pieces->rowCount());
+    const int row = pieces->rowCount();
+    pieces->insertRow(row);
+    pieces->setItem(row, Name, new QTableWidgetItem);
+    pieces->setItem(row, Turning, new QTableWidgetItem);
+    setShownOnly(row);
+}
+
+// NOTE: a problem is saved from its widths, heights and quantities alone, so the name and
+// the turning of a row are shown but cannot be changed.
+void ProblemEditor::setShownOnly(int row)
+{
+    for (const int column : {Name, Turning})
+        pieces->item(row, column)->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
 }
 
 void ProblemEditor::removeRows()

@@ -17,9 +17,11 @@ namespace parquo {
 
 // A problem entered by hand: a table of piece types (width, height and quantity, in cells)
 // with the strip width and, optionally, the unit a cell stands for. It also shows the pieces
-// of an open problem, grouped by type, to be saved as a new problem. "Spremi" checks the
-// table as the problem file reader would read it and accepts the dialog only when every
-// value is valid, otherwise it names the row and the column at fault and stays open.
+// of an open problem, grouped by type, to be saved as a new problem: their widths and
+// heights in the problem's unit, with its type's name and whether the type may turn, which
+// are only shown. "Spremi" checks the table as the problem file reader would read it and
+// accepts the dialog only when every value is valid, otherwise it names the row and the
+// column at fault and stays open.
 class ProblemEditor : public QDialog {
     Q_OBJECT
 
@@ -27,7 +29,7 @@ public:
     explicit ProblemEditor(QWidget* parent = nullptr);
 
     // Fills the table with the pieces of `problem`, one row per type and size, and its strip
-    // width and unit.
+    // width and unit; widths and heights are then read in its unit, in whole cells.
     void showProblem(const Problem& problem);
 
     // The problem file's text of the accepted table; empty before.
@@ -43,12 +45,15 @@ public:
 private:
     void addRow();
     void removeRows();
+    void setShownOnly(int row);
 
     QLineEdit* stripWidth = nullptr;
     QLineEdit* unit = nullptr;
     QTableWidget* pieces = nullptr;
     QLabel* errorLabel = nullptr;
     std::string acceptedText;
+    // How long a cell of the table's widths and heights is in the unit.
+    Problem::CellLength cellLength;
 };
 
 }  // namespace parquo

@@ -12,10 +12,10 @@ namespace parquo {
 
 RunTableModel::RunTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RunTableModel::setProblemFacts(std::int32_t bound, const QString& unit)
+void RunTableModel::setProblemFacts(std::int32_t bound, std::shared_ptr<const Problem> problem)
 {
     lowerBound = bound;
-    heightUnit = unit;
+    lengthsOf = std::move(problem);
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
@@ -180,7 +180,7 @@ QVariant RunTableModel::data(const QModelIndex& index, int role) const
     case Fitness:
         return hasLayout ? QVariant(QString::number(figuresAt(index.row()).fitness) + QLatin1Char('%')) : QVariant();
     case Height:
-        return hasLayout ? QVariant(QString::number(figuresAt(index.row()).height)) : QVariant();
+        return hasLayout ? QVariant(shownLengthValue(figuresAt(index.row()).height, lengthsOf.get())) : QVariant();
     case Gap: {
         const std::optional<double> gap =
             hasLayout ? gapPercent(figuresAt(index.row()).height, lowerBound) : std::nullopt;
@@ -206,7 +206,8 @@ QVariant RunTableModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    const QString inUnit = heightUnit.isEmpty() ? QString() : QStringLiteral(" (") + heightUnit + QLatin1Char(')');
+    const QString unit = lengthsOf ? QString::fromStdString(lengthsOf->unit) : QString();
+    const QString inUnit = unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + QLatin1Char(')');
     switch (static_cast<Column>(section)) {
     case Number:
         return rowNumbering == Numbering::Run ? tr("Iteracija") : tr("Redak");

@@ -35,9 +35,9 @@ public:
 
     explicit RunTableModel(QObject* parent = nullptr);
 
-    // The lower bound the gaps are measured against and the unit of heights; `bound` 0
-    // leaves the gaps empty.
-    void setProblemFacts(std::int32_t bound, const QString& unit);
+    // The lower bound the gaps are measured against and the problem whose unit and cell
+    // length heights are given in (none: whole cells); `bound` 0 leaves the gaps empty.
+    void setProblemFacts(std::int32_t bound, std::shared_ptr<const Problem> problem);
 
     // No rows; rows to come are runs.
     void clear();
@@ -120,7 +120,7 @@ private:
     mutable std::vector<Figures> knownFigures;
     mutable BottomLeftFiller filler;
     std::int32_t lowerBound = 0;
-    QString heightUnit;
+    std::shared_ptr<const Problem> lengthsOf;
 };
 
 }  // namespace parquo

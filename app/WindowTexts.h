@@ -1,11 +1,14 @@
 #pragma once
 
 #include "parquo/layout/LowerBound.h"
+#include "parquo/layout/Problem.h"
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 // Texts the window and its batch worker share: the program's name, under which the window
 // also runs the engine, the status texts both show, in the language chosen, and figures as
@@ -24,6 +27,20 @@ inline QString initialisationFailedText()
 inline QString shownGap(std::optional<double> gap)
 {
     return QString::fromStdString(gapText(gap, HalfwayRounding::AwayFromZero, "—"));
+}
+
+// `cells` as the window shows a length of `problem`: in its unit, with the unit's name after
+// it when it has one ("139.5 mm"); whole cells without a problem.
+inline QString shownLength(std::int64_t cells, const Problem* problem)
+{
+    return QString::fromStdString(problem ? lengthText(cells, *problem) : std::to_string(cells));
+}
+
+// `cells` in the unit of `problem` without the unit's name ("139.5"); whole cells without a
+// problem.
+inline QString shownLengthValue(std::int64_t cells, const Problem* problem)
+{
+    return QString::fromStdString(lengthInUnit(cells, problem ? problem->cellLength : Problem::CellLength()));
 }
 
 }  // namespace parquo

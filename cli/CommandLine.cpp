@@ -89,9 +89,11 @@ const char* const Usage =
     "           Warns of two runs with one seed.\n"
     "  check    Checks the layouts of PLACEMENTS_FILE (as --csv writes it) against\n"
     "           PROBLEM_FILE, without the placement code: every piece placed exactly\n"
-    "           once, with its own size and type, inside the strip, no two sharing a\n"
-    "           cell. Prints each fault with the pieces involved, then each layout's\n"
-    "           height, fitness and waste; exit status 1 when there is a fault.\n"
+    "           once, with its own size and type (turned only where its type may\n"
+    "           turn, as its rotated mark says), inside the strip and its margins, no\n"
+    "           two sharing a cell or closer than the kerf. Prints each fault with the\n"
+    "           pieces involved, then each layout's height, fitness and waste; exit\n"
+    "           status 1 when there is a fault.\n"
     "  convert  Writes a problem file from INPUT, which is either CSV with a header\n"
     "           naming the columns width, height and quantity (or copies), or the\n"
     "           plain text of the strip-packing benchmark collections (the number of\n"
@@ -115,7 +117,9 @@ const char* const Usage =
     "  --width W             convert: the strip width, in cells.\n"
     "  --csv FILE            Also writes where every piece lies, for cutting:\n"
     "                        \"run,piece,type,x,y,width,height\" (layout: \"line,...\"), one\n"
-    "                        row per piece, x and y of its lower-left cell.\n"
+    "                        row per piece, x and y of its lower-left cell, lengths in\n"
+    "                        the problem's unit; \",rotated,name\" follow for a problem\n"
+    "                        with a resolution, kerf, trim, rotation or piece names.\n"
     "  --svg DIR             Also draws every layout as an SVG picture into the folder\n"
     "                        DIR, which is created when missing: DIR/run_N.svg for the\n"
     "                        best order of run N, DIR/line_N.svg for the order on line\n"
@@ -245,23 +249,17 @@ void createDrawingFolder(const std::filesystem::path& folder)
         throw SvgWriteError(folder.string() + ": cannot create the folder for drawings (" + reason.message() + ")");
 }
 
-// `length` with the problem's unit after it, when it has one ("240 mm").
-std::string withUnit(std::int64_t length, const Problem& problem)
-{
-    return std::to_string(length) + (problem.unit.empty() ? std::string() : ' ' + problem.unit);
-}
-
 // Draws `layout` into `folder` as <name>.svg ("line_3.svg", "run_1.svg"), titled
-// "<problem file name>: fitness <fitness>, height <height>", the height with the
-// problem's unit. Throws SvgWriteError.
+// "<problem file name>: fitness <fitness>, height <height>", the height in the problem's
+// unit, each piece named by its type. Throws SvgWriteError.
 void writeDrawing(const std::filesystem::path& folder, const std::string& name,
                   const parquo_graphics::GraphicsStructP& layout, const std::filesystem::path& problemFile,
                   const Problem& problem)
 {
     const std::string title = problemFile.filename().string() + ": fitness "
                               + std::to_string(static_cast<long long>(layout->fitness)) + ", height "
-                              + withUnit(layout->height, problem);
-    writeLayoutSvg(folder / (name + ".svg"), layout, title);
+                              + lengthText(layout->height, problem);
+    writeLayoutSvg(folder / (name + ".svg"), layout, title, problem.typeNames);
 }
 
 // The line before a table that gives the facts of the problem in `problemFile`.
@@ -270,20 +268,21 @@ std::string problemFacts(const std::string& problemFile, const Problem& problem)
     const std::size_t tokens = problem.orderLength() - problem.pieces.size();
     return std::filesystem::path(problemFile).filename().string() + ": " + std::to_string(problem.pieces.size())
            + " pieces" + (tokens > 0 ? " and " + std::to_string(tokens) + " turn tokens" : std::string())
-           + ", strip width " + withUnit(problem.stripWidth, problem) + ", total area "
-           + std::to_string(problem.totalArea) + ", lower bound " + withUnit(heightLowerBound(problem), problem) + '\n';
+           + ", strip width " + lengthText(problem.stripWidth, problem) + ", total area "
+           + std::to_string(problem.totalArea) + ", lower bound " + lengthText(heightLowerBound(problem), problem) + '\n';
 }
 
 // Appends the row of a layout table for the placement `outcome` of line `line` of a
-// problem whose lower bound is `bound`: its number, the fitness, the height and the gap,
-// separated by TABs.
+// problem whose lower bound is `bound`: its number, the fitness, the height in the
+// problem's unit and the gap, separated by TABs.
 void appendTableRow(std::string& table, std::size_t line, const PlacementOutcome& outcome, const Problem& problem,
                     std::int32_t bound)
 {
     char row[96];
     const int length = std::snprintf(
-        row, sizeof row, "%zu\t%lld\t%u\t%s\n", line,
-        static_cast<long long>(layoutFitness(problem, outcome, FitnessMeasure::Percent)), outcome.usedHeight,
+        row, sizeof row, "%zu\t%lld\t%s\t%s\n", line,
+        static_cast<long long>(layoutFitness(problem, outcome, FitnessMeasure::Percent)),
+        lengthInUnit(outcome.usedHeight, problem.cellLength).c_str(),
         gapText(gapPercent(outcome.usedHeight, bound)).c_str());
     table.append(row, static_cast<std::size_t>(std::max(length, 0)));
 }
@@ -300,21 +299,21 @@ std::ifstream openResultFile(const std::string& path)
     return in;
 }
 
-// A placements file being written; every write is checked. Throws std::runtime_error
-// naming the file when it cannot be opened or written.
+// A placements file of a problem being written; every write is checked. Throws
+// std::runtime_error naming the file when it cannot be opened or written.
 class PlacementsFile {
 public:
     PlacementsFile(const std::string& filePath, const std::string& numberColumn, const Problem& problem)
-        : path(filePath), pieceCount(problem.pieces.size()), file(filePath, std::ios::binary | std::ios::trunc)
+        : path(filePath), file(filePath, std::ios::binary | std::ios::trunc)
     {
-        writePlacementsHeader(file, numberColumn, problem.unit);
+        writePlacementsHeader(file, numberColumn, problem);
         check();
     }
 
     void write(std::int64_t number, const parquo_graphics::GraphicsStruct& layout,
-               const std::vector<std::int32_t>& order)
+               const std::vector<std::int32_t>& order, const Problem& problem)
     {
-        writePlacements(file, {number, placementsOf(layout, order, pieceCount)});
+        writePlacements(file, {number, placementsOf(layout, order, problem.pieces.size())}, problem);
         file.flush();
         check();
     }
@@ -327,7 +326,6 @@ private:
     }
 
     std::string path;
-    std::size_t pieceCount;
     std::ofstream file;
 };
 
@@ -382,7 +380,7 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
             if (svgFolder)
                 writeDrawing(*svgFolder, "line_" + std::to_string(stored.line), layout, problemFile, problem);
             if (placements)
-                placements->write(static_cast<std::int64_t>(stored.line), *layout, stored.order);
+                placements->write(static_cast<std::int64_t>(stored.line), *layout, stored.order, problem);
         }
         appendTableRow(table, stored.line, filler.place(problem, stored.order), problem, bound);
     };
@@ -552,13 +550,13 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         const Problem& problem = report.problem->problem();
         const parquo_graphics::GraphicsStructP& layout = finished.layout;
         if (placements)
-            placements->write(static_cast<std::int64_t>(report.run), *layout, *report.order);
+            placements->write(static_cast<std::int64_t>(report.run), *layout, *report.order, problem);
         if (svgFolder)
             writeDrawing(*svgFolder, "run_" + run, layout, report.problem->problemFile(), problem);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
         table += std::to_string(report.run) + '\t' + std::to_string(static_cast<long long>(layout->fitness)) + '\t'
-                 + std::to_string(layout->height) + '\t' + gapText(finished.gap) + '\t' + std::to_string(report.seed)
+                 + lengthInUnit(layout->height, problem.cellLength) + '\t' + gapText(finished.gap) + '\t' + std::to_string(report.seed)
                  + '\t' + std::to_string(report.evaluations) + '\t' + seconds + '\n';
         return true;
     };
@@ -670,14 +668,14 @@ int checkCommand(const std::vector<std::string>& words, std::ostream& out)
     if (!in)
         throw PlacementsFileError(path + ": cannot open the placements file");
     std::size_t faults = 0;
-    for (const PlacementBlock& block : readPlacements(in, path)) {
+    for (const PlacementBlock& block : readPlacements(in, path, problem)) {
         const std::string name = block.kind + ' ' + std::to_string(block.number) + ": ";
         const LayoutCheckResult result = checkLayout(problem, block.placements);
         for (const std::string& fault : result.faults)
             out << name << fault << '\n';
         faults += result.faults.size();
         const Waste waste = wasteOf(problem.stripWidth, result.usedHeight, problem.totalArea);
-        out << name << "height " << result.usedHeight << ", fitness " << result.fitness << ", waste "
+        out << name << "height " << lengthInUnit(result.usedHeight, problem.cellLength) << ", fitness " << result.fitness << ", waste "
             << result.wasteCells << " cells (" << percentText(waste.percent, 2) << ")\n";
     }
     if (faults > 0)

@@ -541,6 +541,26 @@
         <source>Problem nije valjan: %1</source>
         <translation>The problem is not valid: %1</translation>
     </message>
+    <message>
+        <source>Naziv</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Okretanje</source>
+        <translation>Turning</translation>
+    </message>
+    <message>
+        <source>da</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>ne</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Redak %1, %2: mora biti duljina od %3 naviše u cijelim ćelijama od %3, upisano je %4.</source>
+        <translation>Row %1, %2: must be a length from %3 up in whole cells of %3, found %4.</translation>
+    </message>
 </context>
 <context>
     <name>parquo::RunTableModel</name>
@@ -748,6 +768,10 @@
     <message>
         <source>Tip %1</source>
         <translation>Type %1</translation>
+    </message>
+    <message>
+        <source>Naziv: %1</source>
+        <translation>Name: %1</translation>
     </message>
     <message>
         <source>Veličina: %1</source>

@@ -61,6 +61,21 @@ std::vector<std::string> csvFields(std::string_view line)
     }
 }
 
+std::string csvField(std::string_view text)
+{
+    const bool plain = text.find_first_of(",;\"\r\n") == std::string_view::npos
+                       && (text.empty() || (!isBlankChar(text.front()) && !isBlankChar(text.back())));
+    if (plain)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
+}
+
 std::optional<std::int64_t> wholeNumber(std::string_view text)
 {
     if (!text.empty() && text.front() == '+') {

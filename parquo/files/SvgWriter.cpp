@@ -76,9 +76,58 @@ std::string point(std::int64_t x, std::int64_t y)
     return std::to_string(x) + ',' + std::to_string(y);
 }
 
+// Dark text on light fills, light text on dark ones, as the window writes piece numbers:
+// the fill's lightness, the mean of its largest and smallest channel, above 55 percent.
+const char* textColourOn(const std::string& fill)
+{
+    int lowest = 255;
+    int highest = 0;
+    for (std::size_t at = 1; at + 2 <= fill.size(); at += 2) {
+        const int channel = std::stoi(fill.substr(at, 2), nullptr, 16);
+        lowest = std::min(lowest, channel);
+        highest = std::max(highest, channel);
+    }
+    return 100 * (lowest + highest) > 2 * 55 * 255 ? "#000000" : "#ffffff";
+}
+
+// The characters of the UTF-8 text `text`: its bytes but those that continue a character.
+std::int64_t characterCount(const std::string& text)
+{
+    return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+// Writes the names `typeNames` gives the types of `pieces` in the middle of each, one text
+// each, as large as fits: glyphs taken, as for the title, as at most 2/3 of the font size
+// wide, and at most half the piece high.
+void appendNames(std::string& svg, const std::vector<Polygon>& pieces, std::int64_t usedHeight,
+                 const std::map<std::int32_t, std::string>& typeNames)
+{
+    if (typeNames.empty())
+        return;
+    svg += "<g class=\"names\" font-family=\"sans-serif\" text-anchor=\"middle\" dominant-baseline=\"central\">\n";
+    for (const Polygon& piece : pieces) {
+        const auto named = typeNames.find(piece.id);
+        if (named == typeNames.end() || named->second.empty())
+            continue;
+        const std::int64_t glyphs = characterCount(named->second);
+        const std::int64_t fontSize =
+            std::max<std::int64_t>(1, std::min<std::int64_t>(piece.height / 2, 3 * std::int64_t{piece.width} / (2 * glyphs)));
+        const Polygon::Point upperLeft = piece.points[3];
+        svg += "<text";
+        appendAttribute(svg, "x", upperLeft.x + std::int64_t{piece.width} / 2);
+        appendAttribute(svg, "y", usedHeight - (std::int64_t{upperLeft.y} + 1) + std::int64_t{piece.height} / 2);
+        appendAttribute(svg, "font-size", fontSize);
+        svg += " fill=\"";
+        svg += textColourOn(pieceColour(piece.id));
+        svg += "\">" + escapeXml(named->second) + "</text>\n";
+    }
+    svg += "</g>\n";
+}
+
 }  // namespace
 
-std::string layoutSvg(const parquo_graphics::GraphicsStructP& layout, const std::string& title)
+std::string layoutSvg(const parquo_graphics::GraphicsStructP& layout, const std::string& title,
+                      const std::map<std::int32_t, std::string>& typeNames)
 {
     assert(layout);
     // Wide arithmetic keeps every sum exact, whatever the layout's numbers.
@@ -139,6 +188,7 @@ std::string layoutSvg(const parquo_graphics::GraphicsStructP& layout, const std:
         svg += "\"/>\n";
     }
     svg += "</g>\n";
+    appendNames(svg, layout->polygons, usedHeight, typeNames);
 
     appendLine(svg, "strip-edge", stripWidth, 0, stripWidth, usedHeight);
     svg += " stroke=\"";
@@ -152,9 +202,9 @@ std::string layoutSvg(const parquo_graphics::GraphicsStructP& layout, const std:
 }
 
 void writeLayoutSvg(const std::filesystem::path& path, const parquo_graphics::GraphicsStructP& layout,
-                    const std::string& title)
+                    const std::string& title, const std::map<std::int32_t, std::string>& typeNames)
 {
-    if (const std::error_code reason = writeWholeFile(path, layoutSvg(layout, title)))
+    if (const std::error_code reason = writeWholeFile(path, layoutSvg(layout, title, typeNames)))
         throw SvgWriteError(path.string() + ": cannot write the drawing (" + reason.message() + ")");
 }
 

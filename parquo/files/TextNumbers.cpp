@@ -1,5 +1,6 @@
 #include "parquo/files/TextNumbers.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace parquo {
@@ -102,6 +103,50 @@ std::optional<std::pair<std::int64_t, std::int32_t>> decimalLength(const std::st
         --decimals;
     }
     return std::make_pair(digits, decimals);
+}
+
+std::optional<std::int64_t> cellsOfLength(const std::string& text, const Problem::CellLength& cell)
+{
+    // NOTE: in 128 bits, with at most 30 significant digits and every product kept at most
+    // 10^37, so that nothing can wrap; a length that needs more is beyond 64 bits of cells.
+    constexpr std::size_t MaxSignificant = 30;
+    const __int128 limit = static_cast<__int128>(1'000'000'000'000'000'000LL) * 1'000'000'000'000'000'000LL;
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        at = 1;
+    const std::size_t point = text.find('.', at);
+    std::string whole = text.substr(at, point == std::string::npos ? std::string::npos : point - at);
+    std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    const auto allDigits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction))
+        return std::nullopt;
+    whole.erase(0, whole.find_first_not_of('0'));
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    if (whole.size() + fraction.size() > MaxSignificant)
+        return std::nullopt;
+    __int128 numerator = 0;
+    for (const char c : whole + fraction)
+        numerator = numerator * 10 + (c - '0');
+    // The length is numerator / 10^fraction digits, a cell digits / 10^decimals: the cells are
+    // numerator * 10^decimals / (digits * 10^fraction digits).
+    __int128 denominator = cell.digits;
+    for (std::int32_t k = 0; k < cell.decimals; ++k) {
+        numerator *= 10;
+        if (numerator > limit)
+            return std::nullopt;
+    }
+    for (std::size_t k = 0; k < fraction.size(); ++k) {
+        denominator *= 10;
+        if (denominator > limit)
+            return numerator == 0 ? std::optional<std::int64_t>(0) : std::nullopt;
+    }
+    if (numerator % denominator != 0 || numerator / denominator > std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    const auto cells = static_cast<std::int64_t>(numerator / denominator);
+    return negative ? -cells : cells;
 }
 
 }  // namespace parquo

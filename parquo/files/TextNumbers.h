@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parquo/layout/Problem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,5 +40,11 @@ std::string quotedWordAt(const std::string& text, std::size_t pos);
 // a point before at most 6 decimals; trailing zeros after the point are dropped ("1.50" is
 // 15 and 1). Nothing for anything else.
 std::optional<std::pair<std::int64_t, std::int32_t>> decimalLength(const std::string& text);
+
+// The cells the length `text` stands for in the unit of a cell `cell` long, as lengthInUnit
+// writes it: an optionally signed decimal, with or without a point ("139.5" is 1395 cells
+// of 0.1). Nothing for anything else, for a length that is not a whole number of cells, and
+// for one beyond 64 bits.
+std::optional<std::int64_t> cellsOfLength(const std::string& text, const Problem::CellLength& cell);
 
 }  // namespace parquo

@@ -27,9 +27,16 @@ Box boxOf(const Placement& p)
     return {p.x, std::int64_t{p.x} + p.width, p.y, std::int64_t{p.y} + p.height, p.piece};
 }
 
+// Whether `a` and `b`, each grown by `kerf` cells on its right and its top, share a cell:
+// whether no saw cut `kerf` wide fits between them. With no kerf, whether they share a cell.
+bool tooClose(const Box& a, const Box& b, std::int64_t kerf)
+{
+    return a.left < b.right + kerf && b.left < a.right + kerf && a.bottom < b.top + kerf && b.bottom < a.top + kerf;
+}
+
 bool share(const Box& a, const Box& b)
 {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    return tooClose(a, b, 0);
 }
 
 // Collects faults, listing at most MaxListedFaults and counting the rest.
@@ -55,19 +62,30 @@ private:
     std::size_t unlisted = 0;
 };
 
-void addOverlap(Faults& faults, const Box& a, const Box& b)
+// Adds the fault of two pieces too close: they overlap, or the free gap between them, the
+// larger of the gaps across and along the strip, is below the kerf.
+void addTooClose(Faults& faults, const Box& a, const Box& b, std::int64_t kerf)
 {
     const auto [first, second] = std::minmax(a.piece, b.piece);
-    faults.add("pieces " + std::to_string(first) + " and " + std::to_string(second) + " overlap in the cell ("
-               + std::to_string(std::max(a.left, b.left)) + ", " + std::to_string(std::max(a.bottom, b.bottom)) + ")");
+    const std::string pair = "pieces " + std::to_string(first) + " and " + std::to_string(second);
+    if (share(a, b)) {
+        faults.add(pair + " overlap in the cell (" + std::to_string(std::max(a.left, b.left)) + ", "
+                   + std::to_string(std::max(a.bottom, b.bottom)) + ")");
+        return;
+    }
+    const std::int64_t across = std::max(a.left - b.right, b.left - a.right);
+    const std::int64_t along = std::max(a.bottom - b.top, b.bottom - a.top);
+    faults.add(pair + " are " + std::to_string(std::max(across, along)) + " apart, closer than the kerf of "
+               + std::to_string(kerf));
 }
 
-// Reports every pair of `boxes` that share a cell, by a sweep up the rows: the boxes that
-// cover the current row are kept by their left column, and while they are apart a new box
-// can only meet the one left of it and those that start under it. A box that meets
-// another is reported and kept aside, and every later box is compared with those set
-// aside, so that no overlap goes unreported.
-void findOverlaps(std::vector<Box> boxes, Faults& faults)
+// Reports every pair of `boxes` that come too close, each grown by `kerf` on its right and
+// its top, by a sweep up the rows: the grown boxes that cover the current row are kept by
+// their left column, and while they are apart a new box can only meet the one left of it
+// and those that start under its grown width. A box that meets another is reported and
+// kept aside, and every later box is compared with those set aside, so that no pair goes
+// unreported.
+void findPairsTooClose(std::vector<Box> boxes, std::int64_t kerf, Faults& faults)
 {
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
         return a.bottom != b.bottom ? a.bottom < b.bottom : a.left < b.left;
@@ -85,15 +103,15 @@ void findOverlaps(std::vector<Box> boxes, Faults& faults)
         auto at = covering.upper_bound(box.left);
         if (at != covering.begin())
             --at;
-        for (; at != covering.end() && at->first < box.right; ++at) {
-            if (share(at->second, box)) {
-                addOverlap(faults, at->second, box);
+        for (; at != covering.end() && at->first < box.right + kerf; ++at) {
+            if (tooClose(at->second, box, kerf)) {
+                addTooClose(faults, at->second, box, kerf);
                 met = true;
             }
         }
         for (const Box& other : apart) {
-            if (share(other, box)) {
-                addOverlap(faults, other, box);
+            if (tooClose(other, box, kerf)) {
+                addTooClose(faults, other, box, kerf);
                 met = true;
             }
         }
@@ -101,9 +119,74 @@ void findOverlaps(std::vector<Box> boxes, Faults& faults)
             apart.push_back(box);
         } else {
             covering.emplace(box.left, box);
-            endings.push({box.top, box.left});
+            endings.push({box.top + kerf, box.left});
         }
     }
+}
+
+// `count` cells: "1 cell", "3 cells".
+std::string cellsText(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " cell" : " cells");
+}
+
+// The lengths a fault names.
+std::string sizeText(std::int64_t width, std::int64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Adds the fault of a piece whose size or turned mark does not fit its type: a size that is
+// neither its own nor, where it may turn, its own turned; a turn of a type that may not
+// turn; a turned mark that says otherwise than the size.
+void checkSizeAndTurn(const Problem& problem, const Placement& p, Faults& faults)
+{
+    const auto number = static_cast<std::size_t>(p.piece);
+    const parquo_graphics::Polygon& piece = problem.pieces[number];
+    const std::string name = "piece " + std::to_string(p.piece);
+    const bool own = p.width == piece.width && p.height == piece.height;
+    const bool swapped = p.width == piece.height && p.height == piece.width;
+    const bool typeMayTurn = problem.turning && problem.fixedTypes.count(piece.id) == 0;
+    const std::string sizes =
+        sizeText(piece.width, piece.height) + " cells, placed as " + sizeText(p.width, p.height);
+    if (!own && !swapped) {
+        faults.add(name + " is " + sizes);
+    } else if (!own) {
+        if (problem.turning && !typeMayTurn)
+            faults.add(name + " is of type " + std::to_string(piece.id) + ", which may not turn: it is " + sizes);
+        else if (!problem.mayTurn(number) && !problem.mustTurn(number))
+            faults.add(name + " is " + sizes);
+        else if (!p.turned)
+            faults.add(name + " lies turned, " + sizeText(p.width, p.height) + " cells, but is not marked rotated");
+    } else if (p.turned) {
+        if (!typeMayTurn)
+            faults.add(name + " is marked rotated, but its type " + std::to_string(piece.id) + " may not turn");
+        else if (!swapped)
+            faults.add(name + " is marked rotated, but lies unturned, " + sizeText(p.width, p.height) + " cells");
+    }
+}
+
+// Adds the faults of a piece `box` that lies outside the strip or, inside it, in one of the
+// problem's margins.
+void checkPlace(const Problem& problem, const Box& box, Faults& faults)
+{
+    const std::string name = "piece " + std::to_string(box.piece);
+    const std::string across =
+        ": it covers the cells x " + std::to_string(box.left) + " to " + std::to_string(box.right - 1);
+    const std::string along =
+        ": it covers the cells y " + std::to_string(box.bottom) + " to " + std::to_string(box.top - 1);
+    if (box.left < 0 || box.bottom < 0 || box.right > problem.stripWidth) {
+        faults.add(name + " lies outside the strip, " + std::to_string(problem.stripWidth) + " cells wide" + across
+                   + ", y " + std::to_string(box.bottom) + " to " + std::to_string(box.top - 1));
+        return;
+    }
+    const Problem::Margins& margins = problem.margins;
+    if (box.left < margins.left)
+        faults.add(name + " lies in the left margin, " + cellsText(margins.left) + " wide" + across);
+    if (box.right > std::int64_t{problem.stripWidth} - margins.right)
+        faults.add(name + " lies in the right margin, " + cellsText(margins.right) + " wide" + across);
+    if (box.bottom < margins.start)
+        faults.add(name + " lies in the start margin, " + cellsText(margins.start) + " long" + along);
 }
 
 }  // namespace
@@ -125,30 +208,24 @@ LayoutCheckResult checkLayout(const Problem& problem, const std::vector<Placemen
         }
         const parquo_graphics::Polygon& piece = problem.pieces[static_cast<std::size_t>(p.piece)];
         ++timesPlaced[static_cast<std::size_t>(p.piece)];
-        if (p.width != piece.width || p.height != piece.height) {
-            faults.add("piece " + std::to_string(p.piece) + " is " + std::to_string(piece.width) + " x "
-                       + std::to_string(piece.height) + " cells, placed as " + std::to_string(p.width) + " x "
-                       + std::to_string(p.height));
-        }
+        checkSizeAndTurn(problem, p, faults);
         if (p.type != piece.id) {
             faults.add("piece " + std::to_string(p.piece) + " is of type " + std::to_string(piece.id)
                        + ", placed as type " + std::to_string(p.type));
         }
-        if (box.left < 0 || box.bottom < 0 || box.right > problem.stripWidth) {
-            faults.add("piece " + std::to_string(p.piece) + " lies outside the strip, "
-                       + std::to_string(problem.stripWidth) + " cells wide: it covers the cells x "
-                       + std::to_string(box.left) + " to " + std::to_string(box.right - 1) + ", y "
-                       + std::to_string(box.bottom) + " to " + std::to_string(box.top - 1));
-        }
+        checkPlace(problem, box, faults);
         boxes.push_back(box);
     }
+    // NOTE: the used length runs on past the top piece by the end margin, as the fill's does.
+    if (!placements.empty())
+        result.usedHeight += problem.margins.end;
     for (std::size_t k = 0; k < pieceCount; ++k) {
         if (timesPlaced[k] == 0)
             faults.add("piece " + std::to_string(k) + " is missing");
         else if (timesPlaced[k] > 1)
             faults.add("piece " + std::to_string(k) + " is placed " + std::to_string(timesPlaced[k]) + " times");
     }
-    findOverlaps(std::move(boxes), faults);
+    findPairsTooClose(std::move(boxes), problem.kerf, faults);
 
     const std::int64_t usedCells = std::int64_t{problem.stripWidth} * result.usedHeight;
     if (usedCells > 0) {

@@ -33,18 +33,23 @@ bool Problem::hasWorkshopSettings() const
     return turning || kerf > 0 || margins.left > 0 || margins.right > 0 || margins.start > 0 || margins.end > 0;
 }
 
-std::string lengthInUnit(std::int64_t cells, const Problem::CellLength& length)
+namespace {
+
+// The decimal digits of `magnitude`.
+std::string digitsOf(unsigned __int128 magnitude)
 {
-    // NOTE: in 128 bits, so that no length of a problem and no cell length can wrap.
-    const __int128 scaled = static_cast<__int128>(cells) * length.digits;
-    const bool negative = scaled < 0;
-    unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-scaled) : static_cast<unsigned __int128>(scaled);
     std::string digits;
     do {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
         magnitude /= 10;
     } while (magnitude > 0);
-    const auto decimals = static_cast<std::size_t>(length.decimals);
+    return digits;
+}
+
+// The whole number of the decimal `digits` divided by 10 to the power `decimals`, with no
+// trailing zeros after the point and a minus when `negative`.
+std::string decimalText(bool negative, std::string digits, std::size_t decimals)
+{
     if (digits.size() <= decimals)
         digits.insert(digits.begin(), decimals + 1 - digits.size(), '0');
     std::string whole = digits.substr(0, digits.size() - decimals);
@@ -52,6 +57,34 @@ std::string lengthInUnit(std::int64_t cells, const Problem::CellLength& length)
     while (!fraction.empty() && fraction.back() == '0')
         fraction.pop_back();
     return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+}  // namespace
+
+std::string lengthInUnit(std::int64_t cells, const Problem::CellLength& length)
+{
+    // NOTE: in 128 bits, so that no length of a problem and no cell length can wrap.
+    const __int128 scaled = static_cast<__int128>(cells) * length.digits;
+    const bool negative = scaled < 0;
+    const unsigned __int128 magnitude =
+        negative ? static_cast<unsigned __int128>(-scaled) : static_cast<unsigned __int128>(scaled);
+    return decimalText(negative, digitsOf(magnitude), static_cast<std::size_t>(length.decimals));
+}
+
+std::string areaInUnit(std::int64_t cells, const Problem::CellLength& length)
+{
+    // NOTE: cells times the cell's digits fits 128 bits; times them again it may not, so the
+    // second product is taken in two parts, below and above 10^18, and its digits joined.
+    constexpr std::uint64_t Split = 1'000'000'000'000'000'000ULL;
+    const bool negative = cells < 0;
+    const auto digits = static_cast<std::uint64_t>(length.digits);
+    const __int128 magnitude = negative ? -static_cast<__int128>(cells) : cells;
+    const unsigned __int128 once = static_cast<unsigned __int128>(magnitude) * digits;
+    const unsigned __int128 low = (once % Split) * digits;
+    const unsigned __int128 high = (once / Split) * digits + low / Split;
+    const std::string lowDigits = digitsOf(low % Split);
+    const std::string all = high > 0 ? digitsOf(high) + std::string(18 - lowDigits.size(), '0') + lowDigits : lowDigits;
+    return decimalText(negative, all, 2 * static_cast<std::size_t>(length.decimals));
 }
 
 std::string lengthText(std::int64_t cells, const Problem& problem)

@@ -81,6 +81,10 @@ struct Problem {
 // 1395 cells of 0.1 are "139.5", 1200 of them "120".
 std::string lengthInUnit(std::int64_t cells, const Problem::CellLength& length);
 
+// The area of `cells` cells, each a square `length` long, in the square of the unit, as exact
+// decimals with no trailing zeros: 96 cells of 0.5 are "24".
+std::string areaInUnit(std::int64_t cells, const Problem::CellLength& length);
+
 // `cells` in the problem's unit with the unit's name after a blank, when it has one:
 // "139.5 mm".
 std::string lengthText(std::int64_t cells, const Problem& problem);

@@ -187,6 +187,10 @@ void NestingToolTest::theFiguresOfTheShownLayoutStandBesideIt_data()
         << QStringList({"2", "2", "0.00%", "8 (40.0%)", "3", "10"});
     QTest::newRow("with a unit") << QByteArray("unit: mm\nsize: 2\nwidth: W: 4\nquantity\n1 2\nx 0 1 1 0\ny 0 0 1 1\n")
                                  << QStringList({"2 mm", "2 mm", "0.00%", "0 mm² (0.0%)", "2", "4 mm"});
+    // Three 4 x 1 pieces of cells 0.5 mm long on a strip 10 cells wide, as above.
+    QTest::newRow("in cells of half a unit")
+        << QByteArray("unit: mm\nresolution: 0.5\nsize: 3\nwidth: W: 10\nquantity\n1 3\nx 0 3 3 0\ny 0 0 0 0\n")
+        << QStringList({"1 mm", "1 mm", "0.00%", "2 mm² (40.0%)", "3", "5 mm"});
 }
 
 void NestingToolTest::theFiguresOfTheShownLayoutStandBesideIt()
@@ -263,11 +267,11 @@ void NestingToolTest::exportsEachFormatThatReadsBack()
         QCOMPARE(written.count("/Type /Page\n") + written.count("/Type /Page\r") + written.count("/Type /Page "), 1);
     } else {
         std::istringstream in(written.toStdString());
-        const std::vector<parquo::PlacementBlock> blocks = parquo::readPlacements(in, path.toStdString());
+        const parquo::Problem problem = parquo::loadProblem("input/example.txt");
+        const std::vector<parquo::PlacementBlock> blocks = parquo::readPlacements(in, path.toStdString(), problem);
         QCOMPARE(blocks.size(), std::size_t{1});
         QCOMPARE(blocks.front().kind, std::string("run"));
         QCOMPARE(blocks.front().number, std::int64_t{2});
-        const parquo::Problem problem = parquo::loadProblem("input/example.txt");
         const parquo::LayoutCheckResult check = parquo::checkLayout(problem, blocks.front().placements);
         QVERIFY(check.faults.empty());
         QCOMPARE(check.usedHeight, std::int64_t{window.layoutAt(1)->height});
@@ -656,6 +660,53 @@ void NestingToolTest::thePiecesTableShowsTheOpenProblem()
     QCOMPARE(width, QStringLiteral("10"));
     QCOMPARE(shown, QStringList({"6 1 1", "5 2 2", "4 1 1"}));
     QVERIFY(window.saveQuestion.isEmpty());
+}
+
+// The table shows a problem's lengths in its unit, its type names and which types may turn,
+// and reads the lengths back into whole cells.
+void NestingToolTest::thePiecesTableShowsLengthsInTheUnitNamesAndTurning()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/example.txt"),
+                         QByteArray("unit: mm\nresolution: 0.1\nrotation: allowed\nsize: 3\nwidth: W: 20\nquantity\n"
+                                    "1 2 \"Shelf\"\nx 0 5 5 0\ny 0 0 1 1\n"
+                                    "2 1 \"Back, left\" fixed\nx 0 2 2 0\ny 0 0 3 3\n"));
+    WorkingFolder::write(ParameterFilePath, parameterFileText("./input/example.txt"));
+    AnsweringWindow window;
+    QStringList shown;
+    QStringList headers;
+    QStringList faults;
+    std::string saved;
+    bool nameEditable = true;
+    window.editProblem = [&](parquo::ProblemEditor& editor) {
+        auto* table = editor.findChild<QTableWidget*>(QStringLiteral("pieceTable"));
+        for (int column = 0; column < table->columnCount(); ++column)
+            headers << table->horizontalHeaderItem(column)->text();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column)
+                cells << table->item(row, column)->text();
+            shown << cells.join(QLatin1Char('|'));
+        }
+        nameEditable = table->item(0, 3)->flags() & Qt::ItemIsEditable;
+        editor.check(saved);
+        table->item(0, 0)->setText(QStringLiteral("0.55"));
+        std::string refused;
+        faults << editor.check(refused).value_or(QString());
+        return false;
+    };
+
+    part<QAction>(window, "actionShowPieces")->trigger();
+
+    QCOMPARE(headers, QStringList({"Širina", "Visina", "Količina", "Naziv", "Okretanje"}));
+    QCOMPARE(shown, QStringList({"0.6|0.2|2|Shelf|da", "0.3|0.4|1|Back, left|ne"}));
+    QVERIFY(!nameEditable);
+    std::istringstream text(saved);
+    const parquo::Problem problem = parquo::readProblem(text, "saved");
+    QCOMPARE(problem.pieces.front().width, 6);
+    QCOMPARE(problem.pieces.back().height, 4);
+    QCOMPARE(faults, QStringList({"Redak 1, širina: mora biti duljina od 0.1 naviše u cijelim ćelijama od 0.1, "
+                                  "upisano je „0.55“."}));
 }
 
 void NestingToolTest::openInputConvertsOtherFormatsBesideTheOriginal_data()

@@ -35,6 +35,7 @@ private slots:
     void aProblemEnteredInTheTableIsCheckedSavedAndOpened_data();
     void aProblemEnteredInTheTableIsCheckedSavedAndOpened();
     void thePiecesTableShowsTheOpenProblem();
+    void thePiecesTableShowsLengthsInTheUnitNamesAndTurning();
     void openInputConvertsOtherFormatsBesideTheOriginal_data();
     void openInputConvertsOtherFormatsBesideTheOriginal();
     void aLongRunKeepsItsPlotShort();

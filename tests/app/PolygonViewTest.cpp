@@ -311,12 +311,30 @@ void PolygonViewTest::theWheelZoomsAroundThePointerAndFitReturns()
 void PolygonViewTest::aTooltipNamesThePieceUnderThePointer()
 {
     Frame frame(QSize(300, 400));
+    auto inMillimetres = std::make_shared<parquo::Problem>();
+    inMillimetres->unit = "mm";
     frame.view->showLayout(layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2), placedPiece(3, 5, 0, 4, 1)}), {7, 2},
-                           QStringLiteral("mm"));
+                           inMillimetres);
 
     QCOMPARE(frame.view->pieceTextAt(frame.view->cellRect(6, 0, 1, 1).center()),
              QStringLiteral("Dio 2, tip 3\nVeličina: 4 × 1 mm\nPoložaj: x 5, y 0"));
     QCOMPARE(frame.view->pieceTextAt(frame.view->cellRect(1, 1, 1, 1).center()),
              QStringLiteral("Dio 7, tip 1\nVeličina: 5 × 2 mm\nPoložaj: x 0, y 0"));
     QCOMPARE(frame.view->pieceTextAt(frame.view->cellRect(9, 5, 1, 1).center()), QString());
+}
+
+void PolygonViewTest::aTooltipGivesTheTypesNameAndLengthsInTheUnit()
+{
+    Frame frame(QSize(300, 400));
+    auto problem = std::make_shared<parquo::Problem>();
+    problem->unit = "mm";
+    problem->cellLength = {1, 1};
+    problem->typeNames = {{3, "Side & back"}};
+    frame.view->showLayout(layoutOf(10, 20, {placedPiece(1, 0, 0, 5, 2), placedPiece(3, 5, 0, 4, 1)}), {7, 2},
+                           problem);
+
+    QCOMPARE(frame.view->pieceTextAt(frame.view->cellRect(6, 0, 1, 1).center()),
+             QStringLiteral("Dio 2, tip 3\nNaziv: Side & back\nVeličina: 0.4 × 0.1 mm\nPoložaj: x 0.5, y 0"));
+    QCOMPARE(frame.view->pieceTextAt(frame.view->cellRect(1, 1, 1, 1).center()),
+             QStringLiteral("Dio 7, tip 1\nVeličina: 0.5 × 0.2 mm\nPoložaj: x 0, y 0"));
 }

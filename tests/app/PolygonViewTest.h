@@ -20,4 +20,5 @@ private slots:
     void pieceNumbersStandWhereTheyFit();
     void theWheelZoomsAroundThePointerAndFitReturns();
     void aTooltipNamesThePieceUnderThePointer();
+    void aTooltipGivesTheTypesNameAndLengthsInTheUnit();
 };

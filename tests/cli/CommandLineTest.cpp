@@ -605,6 +605,81 @@ TEST(CommandLine, NamesTheProblemsUnitBesideItsLengths)
     EXPECT_EQ(run({"check", Fixtures + "unit-cm.txt", csv}).status, ExitOk);
 }
 
+// A problem in cells of 0.1 mm gives every length in millimetres, and its type names in
+// the placements and the drawing; the placements pass the check.
+TEST(CommandLine, GivesLengthsInTheUnitAndNamesThePiecesOfNamedTypes)
+{
+    const TemporaryFolder temporary;
+    const std::string problem = Fixtures + "named-pieces-0.1mm.txt";
+    const std::string csv = (temporary.path / "p.csv").string();
+    const Outcome outcome = run({"layout", problem, "--csv", csv, "--svg", temporary.path.string()});
+    EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+    EXPECT_EQ(outcome.out, "named-pieces-0.1mm.txt: 4 pieces, strip width 1 mm, total area 30, lower bound 0.3 mm\n"
+                           "line\tfitness\theight\tgap\n1\t100\t0.3\t0.00%\n");
+    EXPECT_EQ(contentsOf(csv), "line,piece,type,x (mm),y (mm),width (mm),height (mm),rotated,name\n"
+                               "1,0,1,0,0,0.6,0.1,0,\"Top, front\"\n"
+                               "1,1,2,0,0.1,0.5,0.2,0,Side & back\n"
+                               "1,2,2,0.5,0.1,0.5,0.2,0,Side & back\n"
+                               "1,3,3,0.6,0,0.4,0.1,0,\n");
+    const std::string svg = contentsOf(temporary.path / "line_1.svg");
+    EXPECT_NE(svg.find("<title>named-pieces-0.1mm.txt: fitness 100, height 0.3 mm</title>"), std::string::npos);
+    EXPECT_NE(svg.find(">Top, front</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">Side &amp; back</text>"), std::string::npos) << svg;
+
+    const Outcome checked = run({"check", problem, csv});
+    EXPECT_EQ(checked.status, ExitOk) << checked.err;
+    EXPECT_EQ(checked.out, "line 1: height 0.3, fitness 100, waste 0 cells (0.00%)\n");
+}
+
+// A layout by hand of a problem with a kerf, a trim and turning, in cells of 0.5 mm: sound
+// with or without the rotated mark, and refused for each way it breaks them.
+TEST(CommandLine, ChecksTheKerfTheTrimAndTheTurningOfPlacements)
+{
+    const TemporaryFolder temporary;
+    const std::string problem = Fixtures + "kerf-trim-rotation.txt";
+    const std::string csv = (temporary.path / "p.csv").string();
+    const auto check = [&](const std::string& text) {
+        std::ofstream(csv) << text;
+        return run({"check", problem, csv});
+    };
+    const std::string header = "line,piece,type,x (mm),y (mm),width (mm),height (mm),rotated,name\n";
+    const std::string sound = "1,0,1,0.5,0.5,3,1,0,Shelf\n1,2,2,4,0.5,1.5,2,0,Back\n1,1,1,0.5,2,1,3,1,Shelf\n";
+    const std::string figures = "line 1: height 5.5, fitness 27, waste 96 cells (72.73%)\n";
+    const Outcome passed = check(header + sound);
+    EXPECT_EQ(passed.status, ExitOk) << passed.err;
+    EXPECT_EQ(passed.out, figures);
+    const Outcome unmarked = check("line,piece,type,x,y,width,height\n1,0,1,0.5,0.5,3,1\n1,2,2,4,0.5,1.5,2\n"
+                                   "1,1,1,0.5,2,1,3\n");
+    EXPECT_EQ(unmarked.status, ExitOk) << unmarked.out << unmarked.err;
+
+    const struct {
+        const char* name;
+        std::string rows;
+        std::string fault;
+    } cases[] = {
+        {"closer than the kerf", "1,0,1,0.5,0.5,3,1,0,\n1,2,2,3.5,0.5,1.5,2,0,\n1,1,1,0.5,2,1,3,1,\n",
+         "line 1: pieces 0 and 2 are 0 apart, closer than the kerf of 1"},
+        {"in the trim", "1,0,1,0,0.5,3,1,0,\n1,2,2,4,0.5,1.5,2,0,\n1,1,1,0.5,2,1,3,1,\n",
+         "line 1: piece 0 lies in the left margin, 1 cell wide: it covers the cells x 0 to 5"},
+        {"a fixed type turned", "1,0,1,0.5,0.5,3,1,0,\n1,2,2,3.5,0.5,2,1.5,1,\n1,1,1,0.5,2,1,3,1,\n",
+         "line 1: piece 2 is of type 2, which may not turn: it is 3 x 4 cells, placed as 4 x 3"},
+        {"turned without the mark", "1,0,1,0.5,0.5,3,1,0,\n1,2,2,4,0.5,1.5,2,0,\n1,1,1,0.5,2,1,3,0,\n",
+         "line 1: piece 1 lies turned, 2 x 6 cells, but is not marked rotated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = check(header + c.rows);
+        EXPECT_EQ(outcome.status, ExitBadInput);
+        EXPECT_EQ(linesOf(outcome.out).front(), c.fault) << outcome.out;
+        EXPECT_EQ(outcome.err, "parquo2d-cli: " + csv + ": the placements are not a sound layout of " + problem + "\n");
+    }
+    const Outcome between = check(header + "1,0,1,0.7,0.5,3,1,0,\n");
+    EXPECT_EQ(between.status, ExitBadInput);
+    EXPECT_EQ(between.err, "parquo2d-cli: " + csv
+                               + ":2: expected a length from -1073741824 to 1073741823.5 in whole cells of 0.5, "
+                                 "found \"0.7\"\n");
+}
+
 TEST(CommandLine, SameSeedGivesTheSameRuns)
 {
     const TemporaryFolder temporary;

@@ -1,6 +1,7 @@
 #include "parquo/files/ProblemReader.h"
 
 #include "evo/core/InputFile.h"
+#include "parquo/files/TextNumbers.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -179,6 +181,53 @@ TEST(ProblemReader, GivesLengthsInTheUnitAsExactDecimals)
     };
     for (const auto& c : cases)
         EXPECT_EQ(lengthInUnit(c.cells, c.length), c.text) << c.cells;
+}
+
+TEST(ProblemReader, GivesAreasInTheSquareOfTheUnitAsExactDecimals)
+{
+    const struct {
+        std::int64_t cells;
+        Problem::CellLength length;
+        const char* text;
+    } cases[] = {
+        {96, {5, 1}, "24"},     {3, {1, 1}, "0.03"},  {7, {25, 2}, "0.4375"}, {-4, {1, 1}, "-0.04"},
+        {0, {3, 2}, "0"},       {42, {1, 0}, "42"},   {5, {2, 0}, "20"},
+        {std::int64_t{4611686018427387904}, {1000000000000, 0}, "4611686018427387904000000000000000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(areaInUnit(c.cells, c.length), c.text) << c.cells;
+}
+
+// Lengths as lengthInUnit writes them, and as people write them, read back into cells;
+// what is not a whole number of cells, or no number, is nothing.
+TEST(ProblemReader, ReadsLengthsInTheUnitBackIntoWholeCells)
+{
+    const struct {
+        const char* text;
+        Problem::CellLength length;
+        std::optional<std::int64_t> cells;
+    } cases[] = {
+        {"139.5", {1, 1}, 1395},   {"120", {1, 1}, 1200},     {"1.75", {25, 2}, 7},   {"-1.5", {1, 1}, -15},
+        {"+0.30", {1, 1}, 3},      {"007", {1, 0}, 7},        {".5", {1, 1}, 5},      {"5.", {1, 1}, 50},
+        {"-0", {1, 1}, 0},         {"0.000", {1, 3}, 0},      {"10", {2, 0}, 5},      {"11", {2, 0}, std::nullopt},
+        {"0.55", {1, 1}, std::nullopt}, {"", {1, 1}, std::nullopt},   {".", {1, 1}, std::nullopt},
+        {"-", {1, 1}, std::nullopt},    {"1.2.3", {1, 1}, std::nullopt}, {"1e3", {1, 1}, std::nullopt},
+        {" 1", {1, 1}, std::nullopt},   {"9223372036854775807", {1, 0}, std::int64_t{9223372036854775807}},
+        {"9223372036854775808", {1, 0}, std::nullopt},
+        {"1000000000000000000000000000000000", {1, 0}, std::nullopt},
+        {"0.0000000000000000000000000000000000000001", {1, 6}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(cellsOfLength(c.text, c.length), c.cells);
+    }
+    for (const Problem::CellLength length : {Problem::CellLength{1, 1}, {25, 2}, {3, 6}, {7, 0}}) {
+        for (const std::int64_t cells : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-13}, std::int64_t{1395},
+                                         std::int64_t{2147483647}, std::int64_t{1} << 50}) {
+            SCOPED_TRACE(cells);
+            EXPECT_EQ(cellsOfLength(lengthInUnit(cells, length), length), cells);
+        }
+    }
 }
 
 TEST(ProblemReader, WithoutAQuantityLineHasNoPieces)

@@ -318,6 +318,40 @@ TEST(SvgWriter, KeepsTheDrawingOfFiveHundredPiecesSmall)
 
 
 
+// Each piece of a named type carries its type's name in its middle, escaped, as large as
+// fits the piece; pieces of types without a name carry none, and a drawing without names
+// has no names at all.
+TEST(SvgWriter, NamesEachPieceOfANamedTypeInItsMiddle)
+{
+    const GraphicsStructP layout = layoutOf(40, 10, {{0, 0, 20, 10, 1}, {20, 0, 10, 4, 2}, {30, 0, 10, 4, 1}});
+    const auto document = parse(layoutSvg(layout, "t", {{1, "Side & <top>"}, {3, "unused"}}));
+    struct Label {
+        std::int64_t x;
+        std::int64_t y;
+        std::int64_t fontSize;
+        std::string text;
+        std::string fill;
+        bool operator==(const Label& other) const
+        {
+            return x == other.x && y == other.y && fontSize == other.fontSize && text == other.text
+                   && fill == other.fill;
+        }
+    };
+    std::vector<Label> labels;
+    for (const pugi::xpath_node& node : document->select_nodes("/svg/g[@class='names']/text")) {
+        const pugi::xml_node text = node.node();
+        labels.push_back({text.attribute("x").as_llong(), text.attribute("y").as_llong(),
+                          text.attribute("font-size").as_llong(), text.text().as_string(),
+                          text.attribute("fill").value()});
+    }
+    // 12 characters: a glyph of 2/3 of the font size lets a 20 cells wide piece hold font
+    // size 2, a 10 cells wide one size 1; the first piece's half height would allow 5.
+    const std::vector<Label> expected{{10, 5, 2, "Side & <top>", "#ffffff"}, {35, 8, 1, "Side & <top>", "#ffffff"}};
+    EXPECT_TRUE(labels == expected);
+
+    EXPECT_EQ(layoutSvg(layout, "t").find("class=\"names\""), std::string::npos);
+}
+
 TEST(SvgWriter, ReplacesTheFileWholeAndLeavesNothingElseBehind)
 {
     const TemporaryFolder folder;
