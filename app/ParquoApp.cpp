@@ -54,9 +54,6 @@ namespace {
 const char* const GeometrySetting = "window/geometry";
 const char* const FolderSetting = "window/lastFolder";
 
-// Where files brought in from other formats are converted to problem files.
-const char* const ConvertedFolder = "input/converted";
-
 // The name the lists of a batch's runs are known by in the worker's signal, so that queued
 // connections can copy them.
 const char* const RunResultsTypeName = "QVector<parquo::RunResult>";
@@ -333,13 +330,8 @@ std::optional<std::string> ParquoApp::convertedProblem(const std::string& path, 
         showStatus(withReason(tr("Došlo je do pogreške pri čitanju ulazne datoteke."), error.what()));
         return std::nullopt;
     }
-    const std::filesystem::path folder(ConvertedFolder);
-    const std::filesystem::path target = folder / (std::filesystem::path(path).filename().string() + ".txt");
-    std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
-    if (!failure)
-        failure = writeWholeFile(target, text);
-    if (failure) {
+    const std::filesystem::path target = convertedProblemPath(path);
+    if (const std::error_code failure = writeConvertedProblem(path, text)) {
         showStatus(tr("Pretvorenu datoteku %1 nije moguće zapisati: %2")
                        .arg(QString::fromStdString(target.string()), QString::fromStdString(failure.message())));
         return std::nullopt;

@@ -13,6 +13,7 @@
 #include "parquo/files/ResultFile.h"
 #include "parquo/files/ResultFileWriter.h"
 #include "parquo/files/SvgWriter.h"
+#include "parquo/files/TextNumbers.h"
 #include "parquo/files/WholeFile.h"
 #include "parquo/files/WorkingFolder.h"
 #include "parquo/layout/BottomLeftFill.h"
@@ -48,12 +49,17 @@ namespace {
 const char* const Usage =
     "Usage: parquo2d-cli run [PARAMETER_FILE] [--runs N] [--jobs N] [--seed S] [--time SECONDS]\n"
     "                        [--output RESULT_FILE] [--csv FILE] [--svg DIR]\n"
+    "       parquo2d-cli run PROBLEM_FILE|CUT_LIST [CUT_OPTIONS] [--runs N] [--jobs N]\n"
+    "                        [--seed S] [--time SECONDS] [--output RESULT_FILE]\n"
+    "                        [--csv FILE] [--svg DIR]\n"
     "       parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--csv FILE] [--svg DIR]\n"
     "       parquo2d-cli merge RESULT_FILE TABLE [RESULT_FILE TABLE ...] --output RESULT_FILE\n"
     "       parquo2d-cli check PROBLEM_FILE PLACEMENTS_FILE\n"
-    "       parquo2d-cli convert INPUT [--width W] [--output PROBLEM_FILE]\n"
+    "       parquo2d-cli convert INPUT [CUT_OPTIONS] [--output PROBLEM_FILE]\n"
     "       parquo2d-cli pardump FILE\n"
     "       parquo2d-cli -h | --help\n"
+    "CUT_OPTIONS: [--width W] [--rotation allowed|none] [--kerf K]\n"
+    "             [--trim LEFT,RIGHT,START,END] [--resolution R]\n"
     "\n"
     "Commands:\n"
     "  run      Searches for the best order of pieces: N independent runs (default 1)\n"
@@ -74,6 +80,11 @@ const char* const Usage =
     "           Started by mpirun -n K, each run is one search by K islands, one per\n"
     "           process, that pass emigrants around a ring; process 0 writes the\n"
     "           results, and the runs are made one after another.\n"
+    "           Given a PROBLEM_FILE or a CUT_LIST instead of a parameter file (which\n"
+    "           is XML), the runs read ./config/parameters.txt with \"tsp.infile\" set to\n"
+    "           the problem. A cut list is first converted as convert does, with\n"
+    "           CUT_OPTIONS, into input/converted/<its name>.txt, named on standard\n"
+    "           error; the window converts it to the same file.\n"
     "  layout   Lays out every order of RESULT_FILE (one order a line: piece numbers\n"
     "           separated by white space; blank lines are skipped), or the order\n"
     "           0 1 ... size-1 when no RESULT_FILE is given, on the strip of\n"
@@ -94,13 +105,17 @@ const char* const Usage =
     "           two sharing a cell or closer than the kerf. Prints each fault with the\n"
     "           pieces involved, then each layout's height, fitness and waste; exit\n"
     "           status 1 when there is a fault.\n"
-    "  convert  Writes a problem file from INPUT, which is either CSV with a header\n"
-    "           naming the columns width, height and quantity (or copies), or the\n"
-    "           plain text of the strip-packing benchmark collections (the number of\n"
-    "           pieces, a line with the strip width and perhaps the best known height,\n"
-    "           then \"[id] width height\" a piece). Equal pieces become one type. The\n"
-    "           strip width is --width W, or the one INPUT gives. The problem goes to\n"
-    "           PROBLEM_FILE, or to standard output.\n"
+    "  convert  Writes a problem file from INPUT, which is either a cut list (CSV with\n"
+    "           commas, semicolons or TABs and a header naming the columns of the\n"
+    "           width, the height and the quantity, and perhaps of the name and of\n"
+    "           turning, in English, Croatian or German), or the plain text of the\n"
+    "           strip-packing benchmark collections (the number of pieces, a line with\n"
+    "           the strip width and perhaps the best known height, then\n"
+    "           \"[id] width height\" a piece). Equal pieces become one type; each name\n"
+    "           is kept. The strip width is --width W, or the one INPUT gives. A part\n"
+    "           wider than the usable width that may not turn to fit is refused with\n"
+    "           its line, and nothing is written. The problem goes to PROBLEM_FILE, or\n"
+    "           to standard output.\n"
     "  pardump  Writes every parameter the engine knows, with its default and its\n"
     "           description, to FILE: a parameter file to start from.\n"
     "\n"
@@ -114,7 +129,17 @@ const char* const Usage =
     "                        instead of the parameter file's term.seconds.\n"
     "  --output RESULT_FILE  run: the result file, instead of the problem's default;\n"
     "                        merge: the merged result file.\n"
-    "  --width W             convert: the strip width, in cells.\n"
+    "  --width W             convert, and run with a cut list: the strip width.\n"
+    "  --rotation allowed|none\n"
+    "                        convert, run: whether parts may turn by a quarter (default\n"
+    "                        none); a row's rotate column (yes or no) overrides it.\n"
+    "  --kerf K              convert, run: the width of the saw's cut between parts.\n"
+    "  --trim LEFT,RIGHT,START,END\n"
+    "                        convert, run: the strip's edges kept free.\n"
+    "  --resolution R        convert, run: the length of a cell (0.1, say); the lengths\n"
+    "                        of the cut list and of these options must be whole\n"
+    "                        numbers of cells. Without it they must be whole numbers.\n"
+    "                        Lengths are in the cut list's unit.\n"
     "  --csv FILE            Also writes where every piece lies, for cutting:\n"
     "                        \"run,piece,type,x,y,width,height\" (layout: \"line,...\"), one\n"
     "                        row per piece, x and y of its lower-left cell, lengths in\n"
@@ -418,6 +443,117 @@ std::string secondsOption(const std::string& text)
     return text;
 }
 
+// The options that say how a list of pieces becomes a problem, all lengths in the list's
+// unit: convert's, and run's for a cut list.
+const char* const CutOptions[] = {"--width", "--rotation", "--kerf", "--trim", "--resolution"};
+
+void addCutOptions(CommandWords& command)
+{
+    command.addOption("--width", "W", "a length");
+    command.addOption("--rotation", "allowed|none", "a word");
+    command.addOption("--kerf", "K", "a length");
+    command.addOption("--trim", "LEFT,RIGHT,START,END", "four lengths");
+    command.addOption("--resolution", "R", "a length");
+}
+
+// The cells of `resolution` that `text` gives option `name`, from `low`. Throws UsageError,
+// suggesting a resolution for a decimal given without one.
+std::int32_t cellsOption(const std::string& name, const std::string& text,
+                         const std::optional<Problem::CellLength>& resolution, std::int64_t low)
+{
+    const LengthCells length = lengthCells(text, resolution);
+    switch (length.status) {
+    case LengthCells::Status::Cells:
+        if (length.cells >= low)
+            return static_cast<std::int32_t>(length.cells);
+        break;
+    case LengthCells::Status::NotWhole:
+        if (!resolution)
+            throw UsageError{name + " " + text + " is not a whole number of cells; use --resolution "
+                             + resolutionFor(text)};
+        throw UsageError{name + " " + text + " is not a whole number of cells of " + lengthInUnit(1, *resolution)};
+    case LengthCells::Status::TooLong:
+        throw UsageError{name + " " + text + " is more than 2147483647 cells"};
+    case LengthCells::Status::NoLength:
+        break;
+    }
+    throw UsageError{name + " needs a length " + (low > 0 ? "above 0" : "from 0") + ", found " + text};
+}
+
+// The problem text of the list of pieces at `input`, converted as the cut options of
+// `command` say. Throws UsageError for a bad option, ImportError for a list that cannot be
+// converted, naming its file and line.
+std::string convertedList(const CommandWords& command, const std::string& input)
+{
+    std::optional<Problem::CellLength> resolution;
+    if (const std::optional<std::string> text = command.option("--resolution")) {
+        const std::optional<std::pair<std::int64_t, std::int32_t>> length = decimalLength(*text);
+        if (!length)
+            throw UsageError{"--resolution needs a length above 0 with at most 6 decimals after a point, such as "
+                             "0.1, found " + *text};
+        resolution = Problem::CellLength{length->first, length->second};
+    }
+    std::optional<std::int32_t> width;
+    if (const std::optional<std::string> text = command.option("--width"))
+        width = cellsOption("--width", *text, resolution, 1);
+    CuttingSettings cutting;
+    if (const std::optional<std::string> rotation = command.option("--rotation")) {
+        if (*rotation != "allowed" && *rotation != "none")
+            throw UsageError{"--rotation needs allowed or none, found " + *rotation};
+        cutting.turning = *rotation == "allowed";
+    }
+    if (const std::optional<std::string> kerf = command.option("--kerf"))
+        cutting.kerf = cellsOption("--kerf", *kerf, resolution, 0);
+    if (const std::optional<std::string> trim = command.option("--trim")) {
+        if (std::count(trim->begin(), trim->end(), ',') != 3)
+            throw UsageError{"--trim needs four lengths, LEFT,RIGHT,START,END, found " + *trim};
+        std::int32_t cells[4] = {};
+        std::size_t from = 0;
+        for (std::int32_t& side : cells) {
+            const std::size_t comma = trim->find(',', from);
+            side = cellsOption("--trim", trim->substr(from, comma == std::string::npos ? comma : comma - from),
+                               resolution, 0);
+            from = comma + 1;
+        }
+        cutting.margins = {cells[0], cells[1], cells[2], cells[3]};
+    }
+
+    ImportedPieces pieces;
+    try {
+        pieces = readPieceList(input, resolution);
+    } catch (const ImportError& error) {
+        if (error.resolutionHint().empty())
+            throw;
+        throw ImportError(std::string(error.what()) + "; use --resolution " + error.resolutionHint());
+    }
+    if (!width)
+        width = pieces.stripWidth;
+    if (!width)
+        throw ImportError(input + ": the file gives no strip width; name it with --width W");
+    return convertedProblemText(pieces, *width, input, cutting);
+}
+
+// What the operand of run names: a parameter file (XML, or a file that cannot be read, which
+// the engine then names), or else a problem file or a list of pieces, as ProblemSource tells
+// them apart.
+enum class RunInput { ParameterFile, ProblemFile, PieceList };
+
+RunInput runInputOf(const std::string& path)
+{
+    if (evo::inputFileRefusal(path))
+        return RunInput::ParameterFile;
+    std::ifstream in(path, std::ios::binary);
+    std::string start(4096, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    if (start.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start.erase(0, 3);
+    const std::size_t first = start.find_first_not_of(" \t\r\n");
+    if (!in.is_open() || first == std::string::npos || start[first] == '<')
+        return RunInput::ParameterFile;
+    return isProblemFile(path) ? RunInput::ProblemFile : RunInput::PieceList;
+}
+
 // The content of the parameter file at `path`, or nothing when it cannot be read whole; the
 // engine then says why.
 std::optional<std::string> parameterFileContent(const std::string& path)
@@ -456,7 +592,8 @@ std::string refusalText(RunRefusal refusal, const RunReport& report, const std::
 int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
                std::atomic<bool>* interrupt)
 {
-    CommandWords command("run", {"PARAMETER_FILE"}, 0);
+    CommandWords command("run", {"FILE"}, 0);
+    addCutOptions(command);
     command.addOption("--runs", "N", "a number");
     command.addOption("--jobs", "N", "a number");
     command.addOption("--seed", "S", "a number");
@@ -474,9 +611,38 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     const evo::CommunicatorP islands = evo::Communicator::forThisProcess();
     const bool writes = islands->rank() == 0;
 
+    const std::string operand = command.operands().empty() ? DefaultParameterFile : command.operands()[0];
+    const RunInput input = command.operands().empty() ? RunInput::ParameterFile : runInputOf(operand);
+    if (input != RunInput::PieceList) {
+        for (const char* option : CutOptions) {
+            if (command.option(option))
+                throw UsageError{std::string(option) + " is for a list of pieces, and " + operand
+                                 + (input == RunInput::ProblemFile ? " is a problem file" : " is a parameter file")};
+        }
+    }
     BatchSettings settings;
     settings.run.programName = "parquo2d-cli";
-    settings.run.parameterFile = command.operands().empty() ? DefaultParameterFile : command.operands()[0];
+    settings.run.parameterFile = operand;
+    // NOTE: a problem file or a list of pieces runs with the shipped settings, as the window
+    // runs what it opens; a list is converted where the window converts it, so that both
+    // programs find its problem and its result file in one place.
+    if (input != RunInput::ParameterFile) {
+        std::string problemFile = operand;
+        if (input == RunInput::PieceList) {
+            const std::string text = convertedList(command, operand);
+            problemFile = convertedProblemPath(operand).generic_string();
+            if (const std::optional<std::string> overwrite =
+                    evo::overwrittenInput({{"converted problem file", problemFile}}, {{"list of pieces", operand}}))
+                throw std::runtime_error(*overwrite);
+            if (const std::error_code reason = writeConvertedProblem(operand, text))
+                throw std::runtime_error(problemFile + ": cannot write the converted problem file (" + reason.message()
+                                         + ")");
+            if (writes)
+                err << "parquo2d-cli: " << operand << " converted into the problem file " << problemFile << '\n';
+        }
+        settings.run.parameterFile = DefaultParameterFile;
+        settings.run.overrides.emplace_back("tsp.infile", problemFile);
+    }
     const std::string& parameterFile = settings.run.parameterFile;
     if (const std::optional<std::string> runs = command.option("--runs")) {
         settings.runs = wholeOption("--runs", *runs, 1, MaxRuns);
@@ -686,21 +852,12 @@ int checkCommand(const std::vector<std::string>& words, std::ostream& out)
 int convertCommand(const std::vector<std::string>& words, std::ostream& out)
 {
     CommandWords command("convert", {"INPUT"}, 1);
-    command.addOption("--width", "W", "a number");
+    addCutOptions(command);
     command.addOption("--output", "PROBLEM_FILE", "a file");
     command.parse(words);
     const std::string& input = command.operands()[0];
     const std::optional<std::string> output = command.option("--output");
-    std::optional<std::int32_t> width;
-    if (const std::optional<std::string> text = command.option("--width"))
-        width = static_cast<std::int32_t>(wholeOption("--width", *text, 1, 2147483647));
-
-    const ImportedPieces pieces = readPieceList(input);
-    if (!width)
-        width = pieces.stripWidth;
-    if (!width)
-        throw ImportError(input + ": the file gives no strip width; name it with --width W");
-    const std::string text = convertedProblemText(pieces, *width, input);
+    const std::string text = convertedList(command, input);
     if (!output) {
         out << text;
         return ExitOk;

@@ -28,17 +28,23 @@ std::vector<std::string> csvFields(std::string_view line)
     const char separator = line.find(',') == std::string_view::npos && line.find(';') != std::string_view::npos
                                ? ';'
                                : ',';
-    std::vector<std::string> fields;
+    return splitFields(line, separator).fields;
+}
+
+SplitLine splitFields(std::string_view line, char separator)
+{
+    SplitLine split;
     std::size_t pos = 0;
     for (;;) {
         std::string field;
         std::size_t start = pos;
-        while (start < line.size() && isBlankChar(line[start]))
+        while (start < line.size() && isBlankChar(line[start]) && line[start] != separator)
             ++start;
         if (start < line.size() && line[start] == '"') {
-            // A quoted field runs to the quote that is not doubled; what follows it up to the
-            // separator is dropped with the blanks.
+            // A quoted field runs to the quote that is not doubled; only blanks may follow it
+            // up to the separator.
             std::size_t at = start + 1;
+            bool closed = false;
             for (; at < line.size(); ++at) {
                 if (line[at] != '"') {
                     field += line[at];
@@ -46,17 +52,28 @@ std::vector<std::string> csvFields(std::string_view line)
                     field += '"';
                     ++at;
                 } else {
+                    closed = true;
                     break;
                 }
             }
             pos = line.find(separator, at);
+            const std::string_view after =
+                closed ? trimmed(line.substr(at + 1, pos == std::string_view::npos ? pos : pos - at - 1)) : "";
+            const std::string fieldName = "field " + std::to_string(split.fields.size() + 1);
+            if (!closed && !split.fault)
+                split.fault = fieldName + " opens a double quote that is never closed";
+            if (!after.empty() && !split.fault) {
+                const std::size_t end = pos == std::string_view::npos ? line.size() : pos;
+                split.fault = fieldName + " has text after its closing double quote: "
+                              + std::string(trimmed(line.substr(start, end - start)));
+            }
         } else {
             pos = line.find(separator, start);
             field = std::string(trimmed(line.substr(start, pos == std::string_view::npos ? pos : pos - start)));
         }
-        fields.push_back(std::move(field));
+        split.fields.push_back(std::move(field));
         if (pos == std::string_view::npos)
-            return fields;
+            return split;
         ++pos;
     }
 }
@@ -74,6 +91,25 @@ std::string csvField(std::string_view text)
             quoted += '"';
     }
     return quoted + '"';
+}
+
+char separatorOf(std::string_view line)
+{
+    std::size_t tabs = 0;
+    std::size_t semicolons = 0;
+    std::size_t commas = 0;
+    bool quoted = false;
+    for (const char c : line) {
+        quoted = c == '"' ? !quoted : quoted;
+        if (!quoted) {
+            tabs += c == '\t' ? 1 : 0;
+            semicolons += c == ';' ? 1 : 0;
+            commas += c == ',' ? 1 : 0;
+        }
+    }
+    if (tabs > 0 && tabs >= semicolons && tabs >= commas)
+        return '\t';
+    return semicolons > 0 && semicolons >= commas ? ';' : ',';
 }
 
 std::optional<std::int64_t> wholeNumber(std::string_view text)

@@ -19,6 +19,20 @@ std::vector<std::string> csvFields(std::string_view line);
 // ends with a blank, which csvFields would otherwise split, drop or take for a quote.
 std::string csvField(std::string_view text);
 
+// The fields of `line` separated by `separator`, split as csvFields splits them, and what is
+// wrong with its quoted fields, if anything: text after a field's closing double quote
+// ("3"x, which csvFields drops) or a double quote that is never closed (csvFields keeps the
+// rest of the line).
+struct SplitLine {
+    std::vector<std::string> fields;
+    std::optional<std::string> fault;
+};
+SplitLine splitFields(std::string_view line, char separator);
+
+// The separator of a line: a TAB, a semicolon or a comma, whichever stands most often
+// outside double quotes, in this order when as often.
+char separatorOf(std::string_view line);
+
 // The whole decimal integer `text` is, with an optional sign and nothing else; empty for
 // anything else, including a number beyond 64 bits.
 std::optional<std::int64_t> wholeNumber(std::string_view text);

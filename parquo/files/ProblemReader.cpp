@@ -134,13 +134,7 @@ void refuseSecondNumber(const TextCursor& cursor, std::size_t lineIndex, std::si
 // lines that end in CR alone.
 std::optional<std::string> unreadableText(const std::string& content)
 {
-    const bool byteOrderMark = content.compare(0, 2, "\xff\xfe") == 0 || content.compare(0, 2, "\xfe\xff") == 0;
-    std::size_t zeros[2] = {0, 0};
-    const std::size_t sample = std::min<std::size_t>(content.size(), 512);
-    for (std::size_t i = 0; i < sample; ++i)
-        zeros[i % 2] += content[i] == '\0' ? 1 : 0;
-    const bool everyOtherByteZero = sample >= 8 && std::max(zeros[0], zeros[1]) * 10 >= sample / 2 * 9;
-    if (byteOrderMark || everyOtherByteZero)
+    if (looksLikeUtf16(content))
         return std::string("the file is UTF-16 text; a problem file must be plain text (ASCII or UTF-8)");
     if (content.find('\n') == std::string::npos && content.find('\r') != std::string::npos)
         return std::string("the lines end in a CR alone (old Mac text); a problem file's lines must end in LF or CR LF");
@@ -157,9 +151,6 @@ struct PieceRecord {
     std::optional<std::string> name;
     std::size_t line = 0;
 };
-
-// The longest name a piece type may have, in bytes.
-constexpr std::size_t MaxNameLength = 200;
 
 // Reads what may stand between a record's quantity and its lists, on the quantity's line:
 // the word "fixed" and a name in double quotes (two double quotes stand for one), in

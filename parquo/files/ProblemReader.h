@@ -2,6 +2,7 @@
 
 #include "parquo/layout/Problem.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -20,6 +21,9 @@ public:
 
 // The largest number of pieces a problem may have; it bounds the memory a file can ask for.
 constexpr std::int32_t MaxPieceCount = 1000000;
+
+// The longest name a piece type may have, in bytes.
+constexpr std::size_t MaxNameLength = 200;
 
 // Called with the size value as soon as the size line is read, before the pieces are.
 using PieceCountHandler = std::function<void(std::int32_t pieceCount)>;

@@ -1,6 +1,8 @@
 #include "parquo/files/ProblemSource.h"
 
 #include "evo/core/InputFile.h"
+#include "parquo/files/WholeFile.h"
+#include "parquo/files/WorkingFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,19 +45,29 @@ bool isProblemFile(const std::string& path)
     return false;
 }
 
-ImportedPieces readPieceList(const std::string& path)
+ImportedPieces readPieceList(const std::string& path, const std::optional<Problem::CellLength>& resolution)
 {
     if (const std::optional<std::string> refusal = evo::inputFileRefusal(path))
         throw ImportError(path + ": " + *refusal);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ImportError(path + ": cannot open the file");
-    return importPieces(in, path);
+    return importPieces(in, path, resolution);
 }
 
-std::string convertedProblemText(const ImportedPieces& pieces, std::int32_t stripWidth, const std::string& path)
+std::string convertedProblemText(const ImportedPieces& pieces, std::int32_t stripWidth, const std::string& path,
+                                 const CuttingSettings& cutting)
 {
-    return problemFileText(pieces, stripWidth, "Converted from " + std::filesystem::path(path).filename().string());
+    return problemFileText(pieces, stripWidth, "Converted from " + std::filesystem::path(path).filename().string(),
+                           cutting);
+}
+
+std::error_code writeConvertedProblem(const std::string& path, const std::string& text)
+{
+    const std::filesystem::path target = convertedProblemPath(path);
+    std::error_code failure;
+    std::filesystem::create_directories(target.parent_path(), failure);
+    return failure ? failure : writeWholeFile(target, text);
 }
 
 }  // namespace parquo

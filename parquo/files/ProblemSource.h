@@ -3,7 +3,9 @@
 #include "parquo/files/ProblemImport.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace parquo {
 
@@ -17,13 +19,21 @@ namespace parquo {
 // counts as a problem file, so that the problem reader says why.
 bool isProblemFile(const std::string& path);
 
-// The pieces of the list of pieces at `path` (importPieces). Throws ImportError naming the
-// file: one that must not be read whole, cannot be opened, or is in neither format.
-ImportedPieces readPieceList(const std::string& path);
+// The pieces of the list of pieces at `path` (importPieces), their sizes counted in cells of
+// `resolution` when one is given. Throws ImportError naming the file: one that must not be
+// read whole, cannot be opened, or is in neither format.
+ImportedPieces readPieceList(const std::string& path,
+                             const std::optional<Problem::CellLength>& resolution = std::nullopt);
 
 // The text of the problem file converted from the list of pieces at `path`, which holds
-// `pieces`, on a strip `stripWidth` cells wide; its first line says which file it came
-// from. Throws ImportError when the problem would not be valid.
-std::string convertedProblemText(const ImportedPieces& pieces, std::int32_t stripWidth, const std::string& path);
+// `pieces`, on a strip `stripWidth` cells wide, cut as `cutting` says; its first line says
+// which file it came from. Throws ImportError naming the list's line for a piece that no
+// layout can hold, and when the problem would not be valid otherwise.
+std::string convertedProblemText(const ImportedPieces& pieces, std::int32_t stripWidth, const std::string& path,
+                                 const CuttingSettings& cutting = {});
+
+// Writes `text`, the problem converted from the list of pieces at `path`, to
+// convertedProblemPath(path), making the folder when missing. Why it failed, or no error.
+std::error_code writeConvertedProblem(const std::string& path, const std::string& text);
 
 }  // namespace parquo

@@ -5,6 +5,17 @@
 
 namespace parquo {
 
+bool looksLikeUtf16(const std::string& content)
+{
+    const bool byteOrderMark = content.compare(0, 2, "\xff\xfe") == 0 || content.compare(0, 2, "\xfe\xff") == 0;
+    std::size_t zeros[2] = {0, 0};
+    const std::size_t sample = std::min<std::size_t>(content.size(), 512);
+    for (std::size_t i = 0; i < sample; ++i)
+        zeros[i % 2] += content[i] == '\0' ? 1 : 0;
+    const bool everyOtherByteZero = sample >= 8 && std::max(zeros[0], zeros[1]) * 10 >= sample / 2 * 9;
+    return byteOrderMark || everyOtherByteZero;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';

@@ -10,6 +10,10 @@
 
 namespace parquo {
 
+// Whether `content` is UTF-16 text: it begins with UTF-16's byte order mark, or a zero byte
+// stands beside nearly every other byte, as beside every ASCII letter.
+bool looksLikeUtf16(const std::string& content);
+
 // Characters that separate words within a line.
 bool isBlank(char c);
 

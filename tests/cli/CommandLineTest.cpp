@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "parquo/files/ProblemReader.h"
 #include "parquo/files/ResultFile.h"
 #include "parquo/files/ResultFileWriter.h"
 #include "tests/support/CapturedStream.h"
@@ -589,6 +590,122 @@ TEST(CommandLine, ConvertsPiecesToAProblemFileThatLaysOutAsTheHandWrittenOne)
     const Outcome overwrite = run({"convert", plain, "--output", plain});
     EXPECT_EQ(overwrite.status, ExitBadInput);
     EXPECT_EQ(overwrite.err, "parquo2d-cli: the problem file would overwrite the input file " + plain + "\n");
+}
+
+// The options of a cut list reach the problem file: lengths in the list's unit become cells of
+// the resolution, and every part keeps its name, size and lock.
+TEST(CommandLine, ConvertsACutListWithItsCuttingOptions)
+{
+    const TemporaryFolder temporary;
+    const std::string list = (temporary.path / "cut.csv").string();
+    std::ofstream(list) << "unit: mm\nname,width,height,quantity,rotate\n\"Door, left\",100.5,20,1,no\nShelf,30,20.5,2,\n";
+    const std::string converted = (temporary.path / "cut.txt").string();
+
+    const Outcome outcome = run({"convert", list, "--width", "120", "--rotation", "allowed", "--kerf", "0.3", "--trim",
+                                 "1,1,0.5,0.5", "--resolution", "0.1", "--output", converted});
+
+    ASSERT_EQ(outcome.status, ExitOk) << outcome.err;
+    const Problem problem = loadProblem(converted);
+    EXPECT_EQ(problem.unit, "mm");
+    EXPECT_EQ(lengthText(1, problem), "0.1 mm");
+    EXPECT_EQ(problem.stripWidth, 1200);
+    EXPECT_EQ(problem.kerf, 3);
+    EXPECT_EQ(problem.usableWidth(), 1180);
+    EXPECT_EQ(problem.margins.start, 5);
+    EXPECT_EQ(problem.margins.end, 5);
+    EXPECT_TRUE(problem.turning);
+    ASSERT_EQ(problem.pieces.size(), 3u);
+    EXPECT_EQ(problem.nameOf(problem.pieces[0].id), "Door, left");
+    EXPECT_EQ(problem.pieces[0].width, 1005);
+    EXPECT_EQ(problem.pieces[0].height, 200);
+    EXPECT_EQ(problem.fixedTypes, std::set<std::int32_t>{problem.pieces[0].id});
+    EXPECT_EQ(problem.nameOf(problem.pieces[2].id), "Shelf");
+    EXPECT_EQ(problem.pieces[2].height, 205);
+}
+
+// Bad options are wrong usage (2); a list that cannot become a problem is bad input (1), named
+// with its line, and nothing is written.
+TEST(CommandLine, RefusesCutListsAndTheirOptionsBeforeWritingAnything)
+{
+    const TemporaryFolder temporary;
+    const std::string list = (temporary.path / "cut.csv").string();
+    std::ofstream(list) << "unit: mm\nname;width;height;quantity\nShelf;300;200;1\nDoor;1300;200;1\n";
+    const std::string decimals = (temporary.path / "decimals.csv").string();
+    std::ofstream(decimals) << "width;height;quantity\n139,5;200;1\n";
+    const std::string output = (temporary.path / "out.txt").string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"convert", list, "--width", "1200"}, ExitBadInput,
+         list + ":4: the part \"Door\" is 1300 x 200 mm, wider than the usable width of 1200 mm"},
+        {{"convert", list, "--width", "1400", "--trim", "100,101,0,0"}, ExitBadInput,
+         list + ":4: the part \"Door\" is 1300 x 200 mm, wider than the usable width of 1199 mm"},
+        {{"convert", decimals, "--width", "1200"}, ExitBadInput,
+         decimals + ":2: the width must be a whole number from 1 to 2147483647, found \"139,5\"; use --resolution 0.1"},
+        {{"convert", list, "--width", "1200.5"}, ExitUsage,
+         "--width 1200.5 is not a whole number of cells; use --resolution 0.1"},
+        {{"convert", list, "--width", "120.55", "--resolution", "0.1"}, ExitUsage,
+         "--width 120.55 is not a whole number of cells of 0.1"},
+        {{"convert", list, "--width", "0"}, ExitUsage, "--width needs a length above 0, found 0"},
+        {{"convert", list, "--kerf", "3mm"}, ExitUsage, "--kerf needs a length from 0, found 3mm"},
+        {{"convert", list, "--width", "1e10"}, ExitUsage, "--width needs a length above 0, found 1e10"},
+        {{"convert", list, "--width", "9999999999"}, ExitUsage, "--width 9999999999 is more than 2147483647 cells"},
+        {{"convert", list, "--rotation", "sideways"}, ExitUsage, "--rotation needs allowed or none, found sideways"},
+        {{"convert", list, "--trim", "1,2"}, ExitUsage, "--trim needs four lengths, LEFT,RIGHT,START,END, found 1,2"},
+        {{"convert", list, "--trim", "1,2,,4"}, ExitUsage, "--trim needs a length from 0, found "},
+        {{"convert", list, "--resolution", "0,1"}, ExitUsage,
+         "--resolution needs a length above 0 with at most 6 decimals after a point, such as 0.1, found 0,1"},
+        {{"run", "input/example.txt", "--kerf", "1"}, ExitUsage,
+         "--kerf is for a list of pieces, and input/example.txt is a problem file"},
+        {{"run", Fixtures + "text-after-root.txt", "--width", "10"}, ExitUsage,
+         "--width is for a list of pieces, and " + Fixtures + "text-after-root.txt is a parameter file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = c.args;
+        if (args[0] == "convert")
+            args.insert(args.end(), {"--output", output});
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n') + 1), "parquo2d-cli: " + c.message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+// A cut list runs without a parameter file written by hand: it is converted where the window
+// converts it, and runs with the shipped settings, as a problem file does.
+TEST(CommandLine, RunsACutListOrAProblemFileWithTheShippedSettings)
+{
+    const TemporaryFolder temporary;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(temporary.path / "config");
+    std::filesystem::copy_file("config/parameters.txt", temporary.path / "config" / "parameters.txt");
+    std::filesystem::create_directories(temporary.path / "input");
+    std::filesystem::copy_file("input/example.txt", temporary.path / "input" / "example.txt");
+    std::ofstream(temporary.path / "cut.csv") << "\xEF\xBB\xBFnaziv;\xC5\xA1irina;visina;koli\xC4\x8Dina\n"
+                                                 "Vrata;600,5;400;2\nPolica;300;250;3\n";
+    std::filesystem::current_path(temporary.path);
+    const Outcome list =
+        runQuietly({"run", "cut.csv", "--width", "1200", "--resolution", "0.5", "--time", "0.2", "--csv", "p.csv"});
+    const Outcome problem = runQuietly({"run", "input/example.txt", "--time", "0.2"});
+    std::filesystem::current_path(before);
+
+    ASSERT_EQ(list.status, ExitOk) << list.err;
+    EXPECT_EQ(list.err, "parquo2d-cli: cut.csv converted into the problem file input/converted/cut.csv.txt\n");
+    EXPECT_EQ(list.out.rfind("cut.csv.txt: 5 pieces, ", 0), 0u) << list.out;
+    const Problem converted = loadProblem((temporary.path / "input" / "converted" / "cut.csv.txt").string());
+    EXPECT_EQ(converted.stripWidth, 2400);
+    EXPECT_EQ(converted.nameOf(converted.pieces[0].id), "Vrata");
+    EXPECT_EQ(converted.pieces[0].width, 1201);
+    EXPECT_EQ(linesOf(contentsOf(temporary.path / "output" / "cut.csv.txt.out")).size(), 1u);
+    EXPECT_EQ(linesOf(contentsOf(temporary.path / "p.csv")).size(), 6u) << "a header and a row a part";
+
+    ASSERT_EQ(problem.status, ExitOk) << problem.err;
+    EXPECT_EQ(problem.err, "");
+    EXPECT_EQ(problem.out.rfind(ExampleFacts, 0), 0u) << problem.out;
+    EXPECT_EQ(linesOf(contentsOf(temporary.path / "output" / "example.txt.out")).size(), 1u);
 }
 
 TEST(CommandLine, NamesTheProblemsUnitBesideItsLengths)
