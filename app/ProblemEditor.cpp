@@ -105,6 +105,7 @@ void ProblemEditor::showProblem(const Problem& problem)
     stripWidth->setText(QString::number(problem.stripWidth));
     unit->setText(QString::fromStdString(problem.unit));
     cellLength = problem.cellLength;
+    cutting = {problem.turning, problem.kerf, problem.margins};
     // NOTE: copies of a type follow one another in a problem, but a size may recur under
     // another type; a row stands for one type and size.
     std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> kinds;
@@ -176,12 +177,21 @@ std::optional<QString> ProblemEditor::check(std::string& text) const
                     .arg(columns[column], quoted(cells[column]));
             values[column] = *value;
         }
-        entered.types.push_back({static_cast<std::int32_t>(entered.types.size()) + 1, values[0], values[1], values[2]});
+        ImportedPieces::PieceType type{static_cast<std::int32_t>(entered.types.size()) + 1, values[0], values[1],
+                                       values[2]};
+        const QTableWidgetItem* name = pieces->item(row, Name);
+        type.name = name ? name->text().toStdString() : std::string();
+        const QTableWidgetItem* turns = pieces->item(row, Turning);
+        if (cutting.turning && turns && turns->text() == tr("ne"))
+            type.turns = false;
+        entered.types.push_back(std::move(type));
     }
     if (entered.types.empty())
         return tr("Problem nema nijednog dijela: upišite barem jedan redak.");
     try {
-        text = problemFileText(entered, *width, "Pieces entered in the Parquo2D window");
+        if (!wholeUnits)
+            entered.cellLength = cellLength;
+        text = problemFileText(entered, *width, "Pieces entered in the Parquo2D window", cutting);
     } catch (const ImportError& error) {
         return tr("Problem nije valjan: %1").arg(QString::fromStdString(error.what()));
     }
@@ -197,8 +207,8 @@ void ProblemEditor::addRow()
     setShownOnly(row);
 }
 
-// NOTE: a problem is saved from its widths, heights and quantities alone, so the name and
-// the turning of a row are shown but cannot be changed.
+// NOTE: the name and the turning of a row come from the problem shown and are saved with it,
+// but are not edited here.
 void ProblemEditor::setShownOnly(int row)
 {
     for (const int column : {Name, Turning})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parquo/files/ProblemImport.h"
 #include "parquo/layout/Problem.h"
 
 #include <QDialog>
@@ -54,6 +55,8 @@ private:
     std::string acceptedText;
     // How long a cell of the table's widths and heights is in the unit.
     Problem::CellLength cellLength;
+    // How the problem shown is cut (turning, kerf, trims), saved with its pieces.
+    CuttingSettings cutting;
 };
 
 }  // namespace parquo

@@ -663,12 +663,14 @@ void NestingToolTest::thePiecesTableShowsTheOpenProblem()
 }
 
 // The table shows a problem's lengths in its unit, its type names and which types may turn,
-// and reads the lengths back into whole cells.
+// and reads the lengths back into whole cells. Saved, the problem keeps how it is cut: its
+// names, its locked types, turning, the kerf, the trims and the resolution.
 void NestingToolTest::thePiecesTableShowsLengthsInTheUnitNamesAndTurning()
 {
     WorkingFolder folder;
     WorkingFolder::write(QStringLiteral("input/example.txt"),
-                         QByteArray("unit: mm\nresolution: 0.1\nrotation: allowed\nsize: 3\nwidth: W: 20\nquantity\n"
+                         QByteArray("unit: mm\nresolution: 0.1\nrotation: allowed\nkerf: 1\ntrim: 1 2 3 4\nsize: 3\n"
+                                    "width: W: 20\nquantity\n"
                                     "1 2 \"Shelf\"\nx 0 5 5 0\ny 0 0 1 1\n"
                                     "2 1 \"Back, left\" fixed\nx 0 2 2 0\ny 0 0 3 3\n"));
     WorkingFolder::write(ParameterFilePath, parameterFileText("./input/example.txt"));
@@ -705,6 +707,16 @@ void NestingToolTest::thePiecesTableShowsLengthsInTheUnitNamesAndTurning()
     const parquo::Problem problem = parquo::readProblem(text, "saved");
     QCOMPARE(problem.pieces.front().width, 6);
     QCOMPARE(problem.pieces.back().height, 4);
+    QCOMPARE(problem.unit, std::string("mm"));
+    QCOMPARE(problem.cellLength.decimals, 1);
+    QVERIFY(problem.turning);
+    QCOMPARE(problem.kerf, 1);
+    QCOMPARE(problem.margins.left + problem.margins.right * 10 + problem.margins.start * 100 + problem.margins.end * 1000,
+             4321);
+    QCOMPARE(problem.nameOf(problem.pieces.front().id), std::string("Shelf"));
+    QCOMPARE(problem.nameOf(problem.pieces.back().id), std::string("Back, left"));
+    QVERIFY(problem.fixedTypes.count(problem.pieces.back().id) == 1);
+    QVERIFY(problem.fixedTypes.count(problem.pieces.front().id) == 0);
     QCOMPARE(faults, QStringList({"Redak 1, širina: mora biti duljina od 0.1 naviše u cijelim ćelijama od 0.1, "
                                   "upisano je „0.55“."}));
 }
