@@ -218,11 +218,12 @@ public:
     void add(std::size_t line, std::optional<std::int32_t> type, ImportedPieces::PieceType piece)
     {
         pieceCount += piece.quantity;
-        area += std::int64_t{piece.width} * piece.height * piece.quantity;
+        stacked += std::int64_t{std::max(piece.width, piece.height)} * piece.quantity;
         if (pieceCount > MaxPieceCount)
             throw error(line, "more than " + std::to_string(MaxPieceCount) + " pieces");
-        if (area > Int32Max)
-            throw error(line, "the pieces' total area passes " + std::to_string(Int32Max) + " cells");
+        if (stacked > Int32Max)
+            throw error(line, "the pieces stacked one above another would be longer than " + std::to_string(Int32Max)
+                                  + " cells");
         if (type) {
             const auto [first, added] = firstOfType.try_emplace(*type, pieces.types.size());
             if (!added) {
@@ -262,7 +263,7 @@ private:
 
     std::string file;
     std::int64_t pieceCount = 0;
-    std::int64_t area = 0;
+    std::int64_t stacked = 0;
     std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::size_t> indexOf;
     std::map<std::int32_t, std::size_t> firstOfType;
     std::map<std::tuple<std::string, std::int32_t, std::int32_t, std::optional<bool>>, std::int32_t> typeOf;

@@ -319,9 +319,6 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
     if (width < 1 || height < 1)
         cursor.fail(recordLine, recordName + ": a piece must be at least one cell wide and high, found "
                                     + std::to_string(width) + " x " + std::to_string(height));
-    if (width * height > Int32Max)
-        cursor.fail(recordLine, recordName + ": the area of a piece must be at most "
-                                    + std::to_string(Int32Max) + " cells");
     // The placement reads a piece's size from vertices 1 and 2 and its cells from vertices 0
     // and 2, so the four must be the corners of one rectangle from the cell (0, 0).
     const std::vector<Polygon::Point>& p = piece.points;
@@ -515,6 +512,7 @@ Problem readProblem(std::istream& in, const std::string& fileName,
     std::vector<PieceRecord> records;
     std::int64_t expandedCount = 0;
     std::int64_t totalArea = 0;
+    std::int64_t stacked = 0;
     const std::optional<std::size_t> quantityLine = cursor.findLine("quantity", *widthLine + 1);
     if (quantityLine) {
         cursor.moveTo(*quantityLine + 1);
@@ -532,9 +530,13 @@ Problem readProblem(std::istream& in, const std::string& fileName,
             keepTypeAttributes(cursor, record, problem);
             if (record.quantity > 0) {
                 expandedCount += record.quantity;
-                totalArea += std::int64_t{record.piece.area} * record.quantity;
-                if (totalArea > Int32Max)
-                    cursor.fail(recordLine, "the total area of the pieces exceeds "
+                totalArea += record.piece.area * record.quantity;
+                // NOTE: lengths along the strip are kept in 32 bits; no layout is longer
+                // than its pieces stacked one above another, their longer sides along.
+                stacked += (std::int64_t{std::max(record.piece.width, record.piece.height)} + problem.kerf)
+                           * record.quantity;
+                if (stacked > Int32Max - std::int64_t{problem.margins.start} - problem.margins.end)
+                    cursor.fail(recordLine, "the pieces stacked one above another would be longer than "
                                                 + std::to_string(Int32Max) + " cells");
             }
             records.push_back(std::move(record));

@@ -80,8 +80,8 @@ public:
     //   4. the corners right of its lower-right cell and above its upper-left cell become
     //      candidates, and the corner it took, if any, is used up.
     // Pieces must be rectangles at least one cell wide and high whose vertex 0 is (0, 0)
-    // and vertex 2 (width - 1, height - 1), and the total area must fit 32 bits, as the
-    // problem reader ensures.
+    // and vertex 2 (width - 1, height - 1), and the pieces stacked one above another must
+    // stay within 2^31 cells, as the problem reader ensures; areas are counted in 64 bits.
     PlacementOutcome place(const Problem& problem, const std::vector<std::int32_t>& order);
 
     // The lower-left cells of the pieces the last place() put down, in placement order.

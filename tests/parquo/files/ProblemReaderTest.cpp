@@ -1,6 +1,8 @@
 #include "parquo/files/ProblemReader.h"
 
 #include "evo/core/InputFile.h"
+#include "parquo/layout/BottomLeftFill.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/files/TextNumbers.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -230,6 +232,20 @@ TEST(ProblemReader, ReadsLengthsInTheUnitBackIntoWholeCells)
     }
 }
 
+// Areas are counted in 64 bits: a roll 1.2 m wide in cells of 0.01 mm holds parts of more
+// than 2^31 cells each, and the layout's figures stay exact.
+TEST(ProblemReader, ReadsAreasBeyond32Bits)
+{
+    const Problem problem = read("resolution: 0.01\nsize: 3\nwidth: W: 120000\nquantity\n"
+                                 "1 3\nx 0 59999 59999 0\ny 0 0 79999 79999\n");
+    EXPECT_EQ(problem.pieces[0].area, std::int64_t{4800000000});
+    EXPECT_EQ(problem.totalArea, std::int64_t{14400000000});
+    const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, {0, 1, 2});
+    EXPECT_EQ(layout->height, 160000);
+    EXPECT_EQ(layout->fitness, 75.0);
+    EXPECT_EQ(heightLowerBound(problem), 120000);
+}
+
 TEST(ProblemReader, WithoutAQuantityLineHasNoPieces)
 {
     const Problem problem = read("size: 0\nwidth: W: 4\n");
@@ -305,10 +321,8 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
          "p.txt:4: the record of piece type 1: a piece must be at least one cell wide and high, found 0 x 2"},
         {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 1 1 0\ny 0 0 -5 -5\n",
          "p.txt:4: the record of piece type 1: a piece must be at least one cell wide and high, found 2 x -4"},
-        {"size: 1\nwidth: W: 10\nquantity\n1 1\nx 0 65535 65535 0\ny 0 0 65535 65535\n",
-         "p.txt:4: the record of piece type 1: the area of a piece must be at most 2147483647 cells"},
-        {"size: 2\nwidth: W: 10\nquantity\n1 2\nx 0 46339 46339 0\ny 0 0 46339 46339\n",
-         "p.txt:4: the total area of the pieces exceeds 2147483647 cells"},
+        {"size: 2\nwidth: W: 10\nquantity\n1 2\nx 0 9 9 0\ny 0 0 1999999999 1999999999\n",
+         "p.txt:4: the pieces stacked one above another would be longer than 2147483647 cells"},
         {"size: 3\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n",
          "p.txt:1: the size line gives 3 pieces but the records give 2"},
         {"size: 1\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n",
@@ -328,7 +342,7 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
         {"size: 1000000\nwidth: W: 10\nquantity\n3 1000000000\nx 0 0 0 0\ny 0 0 0 0\n",
          "p.txt:1: the size line gives 1000000 pieces but the records give 1000000000"},
         {"size: 1000000\nwidth: W: 10\nquantity\n3 1000000000\nx 0 9 9 0\ny 0 0 9 9\n",
-         "p.txt:4: the total area of the pieces exceeds 2147483647 cells"},
+         "p.txt:4: the pieces stacked one above another would be longer than 2147483647 cells"},
         {"size: 1000000\nwidth: W: 10\nquantity\n3 2000000\nx 0 0 0 0\ny 0 0 0 0\n",
          "p.txt:1: the size line gives 1000000 pieces but the records give 2000000"},
         {"unit: milli metres\nsize: 2\nwidth: W: 10\n",
