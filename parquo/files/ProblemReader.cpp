@@ -336,11 +336,27 @@ PieceRecord readRecord(TextCursor& cursor, std::int32_t type, std::size_t record
 
 }  // namespace
 
+std::optional<std::string> unitRefusal(const std::string& unit)
+{
+    constexpr std::size_t MaxUnitLength = 16;
+    const bool printable = std::all_of(unit.begin(), unit.end(), [](char c) {
+        return static_cast<unsigned char>(c) > ' ' && c != 0x7f;
+    });
+    std::string shown = unit;
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, '?');
+    if (unit.empty() || unit.size() > MaxUnitLength || !printable)
+        return "the unit must be one word of 1 to 16 characters, found \"" + shown + "\"";
+    // NOTE: the unit stands in the placements file's header, "x (mm)", which these would
+    // split or end.
+    if (unit.find_first_of(",;\"()") != std::string::npos)
+        return "the unit may hold no comma, semicolon, double quote or parenthesis, found \"" + shown + "\"";
+    return std::nullopt;
+}
+
 // The unit a line "unit: mm" before the size line names, or an empty text. Throws
 // ProblemFileError for a unit that is no short word.
 std::string readUnit(const TextCursor& cursor, std::size_t sizeLine)
 {
-    constexpr std::size_t MaxUnitLength = 16;
     for (std::size_t line = 0; line < sizeLine; ++line) {
         const std::string& text = cursor.lineText(line);
         const std::size_t start = text.find_first_not_of(" \t");
@@ -349,14 +365,8 @@ std::string readUnit(const TextCursor& cursor, std::size_t sizeLine)
         const std::size_t from = text.find_first_not_of(" \t", start + 5);
         const std::size_t to = text.find_last_not_of(" \t");
         const std::string unit = from == std::string::npos ? std::string() : text.substr(from, to - from + 1);
-        const bool printable = std::all_of(unit.begin(), unit.end(), [](char c) {
-            return static_cast<unsigned char>(c) > ' ' && c != 0x7f;
-        });
-        if (unit.empty() || unit.size() > MaxUnitLength || !printable) {
-            std::string shown = unit;
-            std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, '?');
-            cursor.fail(line, "the unit must be one word of 1 to 16 characters, found \"" + shown + "\"");
-        }
+        if (const std::optional<std::string> refusal = unitRefusal(unit))
+            cursor.fail(line, *refusal);
         return unit;
     }
     return {};
@@ -484,7 +494,11 @@ void refuseUnfittable(const TextCursor& cursor, const PieceRecord& record, const
 Problem readProblem(std::istream& in, const std::string& fileName,
                     const PieceCountHandler& onPieceCount)
 {
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // NOTE: editors that save UTF-8 with a byte order mark put it before the first line; it
+    // is no part of the text.
+    if (content.compare(0, 3, "\xef\xbb\xbf") == 0)
+        content.erase(0, 3);
     TextCursor cursor(content, fileName);
     if (const std::optional<std::string> unreadable = unreadableText(content))
         cursor.failWholeFile(*unreadable);

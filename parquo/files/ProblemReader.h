@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,10 @@ using PieceCountHandler = std::function<void(std::int32_t pieceCount)>;
 // when the size value differs from the number of pieces the records give.
 Problem readProblem(std::istream& in, const std::string& fileName,
                     const PieceCountHandler& onPieceCount = {});
+
+// Why `unit` cannot name the length of a cell, or nothing when it can: one word of 1 to 16
+// printable characters, without a comma, semicolon, double quote or parenthesis.
+std::optional<std::string> unitRefusal(const std::string& unit);
 
 // Throws ProblemFileError when `path` names something that must not be read whole: not a
 // regular file, or a file of more than 16 MiB.

@@ -76,12 +76,17 @@ std::string quotedWordAt(const std::string& text, std::size_t pos)
         ++end;
     if (end == pos)
         return "nothing";
-    std::string word = text.substr(pos, end - pos);
+    // NOTE: a word of megabytes would flood the terminal; its start and its size tell enough.
+    constexpr std::size_t ShownBytes = 40;
+    const std::size_t length = end - pos;
+    std::string word = text.substr(pos, std::min(length, ShownBytes));
     // Control characters would garble the message on a terminal.
     for (char& c : word) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = '?';
     }
+    if (length > ShownBytes)
+        return "\"" + word + "...\" (" + std::to_string(length) + " bytes)";
     return "\"" + word + "\"";
 }
 

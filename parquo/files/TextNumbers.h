@@ -37,7 +37,7 @@ IntegerRead readWholeInteger(const std::string& text, std::size_t& pos);
 bool beginsLikeANumber(const std::string& text, std::size_t pos);
 
 // The word (up to the next blank) at `pos`, quoted, control characters shown as '?', or
-// "nothing" at the line end.
+// "nothing" at the line end; a word of more than 40 bytes shows its first 40 and its size.
 std::string quotedWordAt(const std::string& text, std::size_t pos);
 
 // The length of a cell that the decimal `text` gives ("0.1", "2", "0.25"): above 0, with

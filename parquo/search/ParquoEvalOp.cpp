@@ -91,8 +91,16 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
         logger->error(std::string("Error: ") + error.what());
         return false;
     }
-    if (registry->isOverridden(UnitKey))
-        loaded.unit = registry->read<std::string>(UnitKey);
+    if (registry->isOverridden(UnitKey)) {
+        const std::string unit = registry->read<std::string>(UnitKey);
+        // NOTE: an empty entry, as a parameter dump holds it, names no unit.
+        const std::optional<std::string> refusal = unit.empty() ? std::nullopt : unitRefusal(unit);
+        if (refusal) {
+            logger->error("Error: tsp.unit: " + *refusal);
+            return false;
+        }
+        loaded.unit = unit;
+    }
     loadedPath = path;
     plan = std::make_unique<FillPlan>(loaded);
     classes = plan->itemClasses();

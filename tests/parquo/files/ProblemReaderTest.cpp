@@ -86,6 +86,7 @@ TEST(ProblemReader, ReadsTheSameProblemFromEveryAcceptedLayout)
                                                            "3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
         {"y list before x list", "size: 2\nwidth: W: 10\nquantity\n3 2\ny 0 0 1 1\nx 0 4 4 0\n"},
         {"CR LF line ends", "size: 2\r\nwidth: W: 10\r\nquantity\r\n3 2\r\nx 0 4 4 0\r\ny 0 0 1 1\r\n"},
+        {"a UTF-8 byte order mark", "\xef\xbb\xbfsize: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0\ny 0 0 1 1\n"},
         {"blanks after the last number of a list", "size: 2\nwidth: W: 10\nquantity\n3 2\nx 0 4 4 0  \t\n"
                                                   "y 0 0 1 1 \n"},
         {"items spread over lines", "size: 2\nwidth: W: 10\nquantity x y\n\n  3\n\n2 x 0 4 4 0\n\ny 0 0 1 1"},
@@ -347,6 +348,11 @@ TEST(ProblemReader, RejectsInvalidFilesNamingFileAndLine)
          "p.txt:1: the size line gives 1000000 pieces but the records give 2000000"},
         {"unit: milli metres\nsize: 2\nwidth: W: 10\n",
          "p.txt:1: the unit must be one word of 1 to 16 characters, found \"milli metres\""},
+        {"unit: m,m\nsize: 2\nwidth: W: 10\n",
+         "p.txt:1: the unit may hold no comma, semicolon, double quote or parenthesis, found \"m,m\""},
+        {"size: " + std::string(100000, '7') + "x\nwidth: W: 10\n",
+         "p.txt:1: expected the piece count after ':' on the size line, found \"" + std::string(40, '7')
+             + "...\" (100001 bytes)"},
         {"a board\nunit:\nsize: 2\nwidth: W: 10\n", "p.txt:2: the unit must be one word of 1 to 16 characters, found \"\""},
         {"unit: a-unit-far-too-long\nsize: 2\nwidth: W: 10\n",
          "p.txt:1: the unit must be one word of 1 to 16 characters, found \"a-unit-far-too-long\""},

@@ -257,6 +257,16 @@ TEST(ParquoEvalOp, TakesTheUnitOfTheParameterFileOverTheProblemFiles)
         ASSERT_TRUE(evalOp->initialize(state));
         EXPECT_EQ(evalOp->problem().unit, *setting ? setting : "cm");
     }
+
+    // A unit that would split the placements file's header is refused as in a problem file.
+    const auto evalOp = std::make_shared<ParquoEvalOp>();
+    const evo::StateP state = stateFor(evalOp, file);
+    state->registry()->modify("tsp.unit", std::string("m,m"));
+    evo::test::CapturedStream out(std::cout);
+    EXPECT_FALSE(evalOp->initialize(state));
+    EXPECT_NE(out.text().find("Error: tsp.unit: the unit may hold no comma, semicolon, double quote or parenthesis, "
+                              "found \"m,m\""),
+              std::string::npos);
 }
 
 }  // namespace
