@@ -2,6 +2,8 @@
 
 #include "evo/core/Communicator.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -10,11 +12,14 @@
 
 namespace {
 
-// Set by Ctrl+C or a request to terminate; a batch then stops after the generation under way.
+// Set by Ctrl+C, a request to terminate or a hang-up; a batch then stops after the
+// generation under way. A second one ends the program at once.
 std::atomic<bool> interrupted{false};
 
 extern "C" void interrupt(int)
 {
+    if (interrupted)
+        _exit(parquo::ExitInterrupted);
     interrupted = true;
 }
 
@@ -35,6 +40,11 @@ int main(int argc, char* argv[])
     static_assert(std::atomic<bool>::is_always_lock_free);
     std::signal(SIGINT, interrupt);
     std::signal(SIGTERM, interrupt);
+    // NOTE: a closed terminal ends the batch as a request to terminate does, keeping its
+    // files whole; a reader of the output that goes away ("| head -1") makes the writes
+    // fail, which is reported, instead of ending the process before the result file is done.
+    std::signal(SIGHUP, interrupt);
+    std::signal(SIGPIPE, SIG_IGN);
 
     // Started by an MPI launcher as one of several processes, the runner is one island of
     // each search.

@@ -434,11 +434,11 @@ TEST(CommandLine, AnInterruptEndsTheRunsUnderWayAndKeepsTheirBestOrders)
     EXPECT_EQ(linesOf(contentsOf(result)).size(), 1u);
 }
 
-// The runner's own Ctrl+C and termination requests reach the interrupt: the program stops
-// with 130, its table printed and the run under way's best order written.
+// The runner's own Ctrl+C, termination requests and hang-ups reach the interrupt: the
+// program stops with 130, its table printed and the run under way's best order written.
 TEST(CommandLine, ASignalToTheRunnerEndsItsBatchWithTheRunsBestOrders)
 {
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         const TemporaryFolder temporary;
         const std::string parameters = writeEndlessParameters(temporary.path);
@@ -477,6 +477,38 @@ TEST(CommandLine, ASignalToTheRunnerEndsItsBatchWithTheRunsBestOrders)
         EXPECT_NE(printed.find(ExampleFacts + RunTableHeader + "1\t"), std::string::npos) << printed;
         EXPECT_EQ(linesOf(contentsOf(result)).size(), 1u);
     }
+}
+
+// A reader of the output that has gone (`run ... | head -1`) does not end the runner
+// silently: the result file is written whole, and the failed output is reported.
+TEST(CommandLine, ReportsAClosedOutputAndKeepsTheResultFile)
+{
+    const TemporaryFolder temporary;
+    const std::string parameters = writeParameters(temporary.path);
+    const std::string result = (temporary.path / "r.out").string();
+    const std::string errors = (temporary.path / "err.txt").string();
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    close(output[0]);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[1]);
+        freopen(errors.c_str(), "w", stderr);
+        execl(PARQUO_CLI, PARQUO_CLI, "run", parameters.c_str(), "--runs", "2", "--output", result.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), ExitBadInput);
+    EXPECT_NE(contentsOf(errors).find("parquo2d-cli: cannot write to standard output\n"), std::string::npos)
+        << contentsOf(errors);
+    EXPECT_EQ(linesOf(contentsOf(result)).size(), 2u);
 }
 
 TEST(CommandLine, WritesThePlacementsOfEveryLayoutAsCsv)
