@@ -202,10 +202,13 @@ void ConvergencePlot::retranslate()
 
 void ConvergencePlot::fitAxes()
 {
-    generationAxis->setRange(0.0, highestGeneration);
+    // NOTE: each axis takes its new tick interval before its new range: a range of millions
+    // of generations at the interval of the first few would have the axis build a tick for
+    // every generation, freezing the window. Generations are whole: so are their steps.
     generationAxis->setTickType(QValueAxis::TicksDynamic);
     generationAxis->setTickAnchor(0.0);
-    generationAxis->setTickInterval(std::max(1.0, roundStep(highestGeneration, 4.0)));
+    generationAxis->setTickInterval(std::max(1.0, std::ceil(roundStep(highestGeneration, 4.0))));
+    generationAxis->setRange(0.0, highestGeneration);
     double low = lowestFitness.value_or(0.0);
     double high = highestFitness.value_or(100.0);
     if (boundFitness) {
@@ -216,11 +219,11 @@ void ConvergencePlot::fitAxes()
     // A little room above and below the lines, so that the bound's line stays clear of the
     // frame; the labels stand at round values only.
     const double room = std::max((high - low) * 0.05, 0.5);
-    fitnessAxis->setRange(low - room, high + room);
-    const double step = roundStep(fitnessAxis->max() - fitnessAxis->min(), 4.0);
+    const double step = roundStep(high - low + 2.0 * room, 4.0);
     fitnessAxis->setTickType(QValueAxis::TicksDynamic);
     fitnessAxis->setTickAnchor(0.0);
     fitnessAxis->setTickInterval(step);
+    fitnessAxis->setRange(low - room, high + room);
     fitnessAxis->setLabelFormat(step < 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
 }
 

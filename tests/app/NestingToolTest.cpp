@@ -26,6 +26,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QtCharts/QValueAxis>
+
+#include <cmath>
 #include <QMenu>
 #include <QPainter>
 
@@ -798,4 +801,24 @@ void NestingToolTest::aLongRunKeepsItsPlotShort()
     QCOMPARE(plot.runsShown().size(), parquo::ConvergencePlot::MaxRuns);
     QCOMPARE(plot.runsShown().front(), 6);
     QCOMPARE(*plot.boundLine(), 95.0);
+}
+
+// A run of millions of generations (a tiny problem searched for seconds) reported after a
+// few: the plot shows a handful of whole ticks, and drawing it returns at once instead of
+// building a tick for every generation.
+void NestingToolTest::aJumpToMillionsOfGenerationsKeepsThePlotsTicksFew()
+{
+    parquo::ConvergencePlot plot;
+    plot.reset(95.0);
+    plot.resize(400, 300);
+    plot.addPoints(1, {{0, 90.0, 80.0}, {1, 90.0, 80.0}, {2, 91.0, 80.0}});
+    plot.grab();
+    plot.addPoints(1, {{5000000, 92.0, 81.0}, {9000000, 92.0, 81.0}});
+    plot.grab();
+    const auto axes = plot.chart()->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), 1);
+    const auto* generations = qobject_cast<QtCharts::QValueAxis*>(axes.front());
+    QVERIFY(generations);
+    QVERIFY(generations->max() / generations->tickInterval() <= 8.0);
+    QCOMPARE(generations->tickInterval(), std::ceil(generations->tickInterval()));
 }

@@ -39,4 +39,5 @@ private slots:
     void openInputConvertsOtherFormatsBesideTheOriginal_data();
     void openInputConvertsOtherFormatsBesideTheOriginal();
     void aLongRunKeepsItsPlotShort();
+    void aJumpToMillionsOfGenerationsKeepsThePlotsTicksFew();
 };
