@@ -210,6 +210,8 @@ void ParquoApp::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        // NOTE: a button's new text takes away its shortcut.
+        ui->stopButton->setShortcut(QKeySequence(Qt::Key_Escape));
         applyTexts();
     }
     QMainWindow::changeEvent(event);

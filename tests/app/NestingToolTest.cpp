@@ -547,6 +547,8 @@ void NestingToolTest::theLanguageSwitchesAndIsRemembered()
 
     QCOMPARE(part<QPushButton>(window, "executeButton")->text(), QStringLiteral("Izvrši algoritam"));
     QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), QStringLiteral("hr"));
+    // The texts came back, and so did Esc on the stop button, which new texts once took away.
+    QCOMPARE(part<QPushButton>(window, "stopButton")->shortcut(), QKeySequence(Qt::Key_Escape));
 }
 
 void NestingToolTest::aboutNamesTheVersionTheLicenceAndThePurpose()
