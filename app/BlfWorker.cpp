@@ -90,14 +90,17 @@ void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
     };
 
     FinishedRuns finishedRuns;
-    try {
-        finishedRuns.openResultFile(defaultResultPath(fileName));
-    } catch (const ResultWriteError& failure) {
-        throw resultFileFailure(failure);
-    }
-
-    if (runCount <= 0)
+    const auto openResultFile = [&] {
+        try {
+            finishedRuns.openResultFile(defaultResultPath(fileName));
+        } catch (const ResultWriteError& failure) {
+            throw resultFileFailure(failure);
+        }
+    };
+    if (runCount <= 0) {
+        openResultFile();
         return;
+    }
     BatchSettings settings;
     settings.run.programName = ProgramName;
     settings.run.parameterFile = DefaultParameterFile;
@@ -127,7 +130,10 @@ void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
         }
         return taken;
     };
+    // NOTE: the result file is emptied only once the first run has started, so that a batch
+    // that cannot start (a wrong setting) leaves the last batch's lines as they were.
     const auto onStart = [&](const ParquoEvalOp& first) {
+        openResultFile();
         finishedRuns.start(first);
         const Problem& problem = first.problem();
         BatchFacts facts;

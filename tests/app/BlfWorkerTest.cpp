@@ -254,6 +254,7 @@ void BlfWorkerTest::aFailedBatchSendsWhatItHasThenTheErrorThenFinished()
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), ResultFilePath));
     } else if (fault == "problem file missing") {
         QVERIFY(QFile::remove(QStringLiteral("input/distinct.txt")));
+        WorkingFolder::write(ResultFilePath, QByteArray("0\t1\t2\t3\t4\t5\t\n"));
     }
     std::optional<parquo::ResultFileWriter> otherBatch;
     if (fault == "result file locked") {
@@ -264,6 +265,9 @@ void BlfWorkerTest::aFailedBatchSendsWhatItHasThenTheErrorThenFinished()
     const Sent sent = runBatch(3);
     if (otherBatch)
         QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray("5\t4\t3\t2\t1\t0\t\n"));
+    // A batch that could not start leaves the last batch's lines as they were.
+    if (fault == "problem file missing")
+        QCOMPARE(WorkingFolder::read(ResultFilePath), QByteArray("0\t1\t2\t3\t4\t5\t\n"));
 
     QCOMPARE(sent.signalNames, QStringList({"setSolution", "error", "finished"}));
     QCOMPARE(sent.error, error);
