@@ -309,6 +309,7 @@ bool ParquoApp::openProblemPath(const QString& chosen)
     problemSize = problem.pieceCount;
     rememberFolder(named);
     showTitle();
+    forgetBatch();
     showStatus(opened);
     showStartupLayout();
     return true;
@@ -781,6 +782,17 @@ void ParquoApp::showFigures()
 }
 
 // Shows how far the batch has come in the progress area and, while it runs, the status bar.
+void ParquoApp::forgetBatch()
+{
+    batchRuns = 0;
+    runsEnded = 0;
+    endedEvaluations = 0;
+    batchBest.reset();
+    runsUnderWay.clear();
+    ui->convergencePlot->reset(std::nullopt);
+    showProgress();
+}
+
 void ParquoApp::showProgress()
 {
     ui->runProgress->setRange(0, std::max(batchRuns, 1));

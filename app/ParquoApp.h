@@ -224,6 +224,8 @@ private:
     void selectRow(int row);
     void showLayout(ShownLayout layout);
     void showFigures();
+    // Forgets the last batch's progress, plot and best so far: another problem is shown.
+    void forgetBatch();
     void showProgress();
     void updateBrowseButtons();
     void fitRunTable();

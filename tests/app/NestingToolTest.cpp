@@ -418,6 +418,27 @@ void NestingToolTest::aProblemUnderTheWorkingFolderIsStoredByItsRelativePath()
     QCOMPARE(window.question.value(1), QStringLiteral("input/"));
 }
 
+// Another problem opened after a batch shows none of the last batch's progress, plot or
+// best so far beside its own drawing.
+void NestingToolTest::openingAnotherProblemClearsTheLastBatchsProgress()
+{
+    WorkingFolder folder;
+    writeSettings(3);
+    WorkingFolder::write(QStringLiteral("input/twenty.txt"), problemOfSize(20));
+    AnsweringWindow window;
+    QVERIFY(runBatch(window, QStringLiteral("1")));
+    auto* plot = window.findChild<parquo::ConvergencePlot*>(QStringLiteral("convergencePlot"));
+    QVERIFY(!plot->runsShown().isEmpty());
+    QVERIFY(!part<QLabel>(window, "progressLabel")->text().isEmpty());
+
+    openProblem(window, QStringLiteral("input/twenty.txt"));
+
+    QCOMPARE(part<QProgressBar>(window, "runProgress")->format(), QStringLiteral("Algoritam još nije pokrenut"));
+    QCOMPARE(part<QLabel>(window, "progressLabel")->text(), QString());
+    QVERIFY(plot->runsShown().isEmpty());
+    QCOMPARE(window.layoutCount(), 1);
+}
+
 void NestingToolTest::theAlgorithmIsChosenAndTheControlsItIgnoresAreMarked_data()
 {
     QTest::addColumn<QString>("algorithm");

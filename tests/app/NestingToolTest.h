@@ -39,5 +39,6 @@ private slots:
     void openInputConvertsOtherFormatsBesideTheOriginal_data();
     void openInputConvertsOtherFormatsBesideTheOriginal();
     void aLongRunKeepsItsPlotShort();
+    void openingAnotherProblemClearsTheLastBatchsProgress();
     void aJumpToMillionsOfGenerationsKeepsThePlotsTicksFew();
 };
