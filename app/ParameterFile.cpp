@@ -160,21 +160,40 @@ std::string ParameterFile::algorithm() const
     return chosen ? chosen.name() : std::string();
 }
 
-void ParameterFile::setAlgorithm(const std::string& name)
+std::string ParameterFile::algorithmElement() const
+{
+    const pugi::xml_node chosen = firstElement(document->document_element().child("Algorithm"));
+    if (!chosen)
+        return {};
+    std::ostringstream text;
+    chosen.print(text, "\t", pugi::format_raw);
+    return text.str();
+}
+
+void ParameterFile::setAlgorithm(const std::string& name, const std::string& kept)
 {
     pugi::xml_node root = document->document_element();
-    pugi::xml_node algorithmElement = root.child("Algorithm");
-    if (!algorithmElement)
-        algorithmElement = root.prepend_child("Algorithm");
-    const pugi::xml_node chosen = firstElement(algorithmElement);
+    pugi::xml_node algorithms = root.child("Algorithm");
+    if (!algorithms)
+        algorithms = root.prepend_child("Algorithm");
+    const pugi::xml_node chosen = firstElement(algorithms);
     if (chosen && name == chosen.name())
         return;
-    if (chosen) {
-        algorithmElement.insert_child_before(name.c_str(), chosen);
-        algorithmElement.remove_child(chosen);
-    } else {
-        algorithmElement.append_child(name.c_str());
-    }
+    pugi::xml_document keptDocument;
+    const pugi::xml_node keptElement =
+        !kept.empty() && keptDocument.load_string(kept.c_str()) && name == keptDocument.document_element().name()
+            ? keptDocument.document_element()
+            : pugi::xml_node();
+    if (keptElement && chosen)
+        algorithms.insert_copy_before(keptElement, chosen);
+    else if (keptElement)
+        algorithms.append_copy(keptElement);
+    else if (chosen)
+        algorithms.insert_child_before(name.c_str(), chosen);
+    else
+        algorithms.append_child(name.c_str());
+    if (chosen)
+        algorithms.remove_child(chosen);
 }
 
 void ParameterFile::write() const

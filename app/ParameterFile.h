@@ -63,10 +63,15 @@ public:
     // empty when the file names none (the engine then runs its default).
     std::string algorithm() const;
 
+    // The element of the algorithm the file names, with its entries, as XML text; empty when
+    // the file names none.
+    std::string algorithmElement() const;
+
     // Makes `name` the algorithm the file names. When another is named, its element is
-    // replaced by an empty one of the new name, so that the new algorithm starts from its
-    // own defaults rather than from settings of another; the same name changes nothing.
-    void setAlgorithm(const std::string& name);
+    // replaced by `kept`, an element of `name` that algorithmElement gave before, or by an
+    // empty one of the new name, so that the new algorithm starts from its own settings or
+    // defaults rather than from settings of another; the same name changes nothing.
+    void setAlgorithm(const std::string& name, const std::string& kept = "");
 
     // Writes the document over the file, indented one tab per level after an ISO-8859-1
     // declaration. Throws ParameterWriteError, leaving the file as it was, when it cannot.

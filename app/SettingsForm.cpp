@@ -173,6 +173,8 @@ SettingsForm::ProblemEntries SettingsForm::read()
     problem.problemFile = file.entry(ParameterFile::Section::Registry, ProblemFileKey);
 
     fileAlgorithm = file.algorithm();
+    if (!fileAlgorithm.empty())
+        keptAlgorithms[fileAlgorithm] = file.algorithmElement();
     const QString algorithm = QString::fromStdString(fileAlgorithm.empty() ? DefaultAlgorithmName : fileAlgorithm);
     int index = widgets.algorithm->findText(algorithm, Qt::MatchFixedString);
     if (index < 0) {
@@ -203,8 +205,14 @@ std::optional<QString> SettingsForm::write(const std::string& problemFile, std::
     ParameterFile file(path);
     const std::string algorithm = widgets.algorithm->currentText().toStdString();
     // NOTE: a file that names no algorithm runs the default; it names one once another is chosen.
-    if (!fileAlgorithm.empty() || algorithm != DefaultAlgorithmName)
-        file.setAlgorithm(algorithm);
+    // NOTE: the settings of an algorithm chosen away are kept, so that choosing it again
+    // brings them back.
+    if (!fileAlgorithm.empty() || algorithm != DefaultAlgorithmName) {
+        if (file.algorithm() != algorithm && !file.algorithm().empty())
+            keptAlgorithms[file.algorithm()] = file.algorithmElement();
+        const auto kept = keptAlgorithms.find(algorithm);
+        file.setAlgorithm(algorithm, kept == keptAlgorithms.end() ? std::string() : kept->second);
+    }
     file.setEntry(ParameterFile::Section::Registry, ProblemFileKey, problemFile);
     file.setEntry(ParameterFile::Section::Registry, PopulationSizeKey, widgets.populationSize->text().toStdString());
     // An entry the file lacks is added only when its control was changed.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ private:
     std::string path;
     // What the parameter file held for the controls whose entries it may lack; an entry it
     // lacks is written only when its control changed.
+    // The elements of the algorithms the file named, with their settings, by name.
+    std::map<std::string, std::string> keptAlgorithms;
     std::string fileAlgorithm;
     QString readTimeLimit;
     QString readSeed;

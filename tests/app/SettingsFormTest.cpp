@@ -169,6 +169,27 @@ void SettingsFormTest::writesWhatTheControlsHold()
     QVERIFY(written.contains("<Entry key=\"size\">20</Entry>"));
 }
 
+// An algorithm chosen away and chosen again comes back with its own settings, not from its
+// defaults, and each algorithm the file names starts from its own.
+void SettingsFormTest::anAlgorithmChosenAgainKeepsItsSettings()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(ParameterFilePath, parameterFileText("./input/example.txt"));
+    FormUnderTest settings;
+    settings.form->read();
+    QVERIFY(WorkingFolder::read(ParameterFilePath).contains("\"tsize\""));
+
+    settings.set(QStringLiteral("algorithmBox"), QStringLiteral("BeamSearch"));
+    QCOMPARE(settings.form->write("./input/example.txt", 4), std::optional<QString>());
+    QVERIFY(!WorkingFolder::read(ParameterFilePath).contains("\"tsize\""));
+    settings.set(QStringLiteral("algorithmBox"), QStringLiteral("SteadyStateTournament"));
+    QCOMPARE(settings.form->write("./input/example.txt", 4), std::optional<QString>());
+
+    const QByteArray written = WorkingFolder::read(ParameterFilePath);
+    QVERIFY2(written.contains("\"tsize\""), written.constData());
+    QVERIFY2(!written.contains("<BeamSearch"), written.constData());
+}
+
 void SettingsFormTest::aValueTheEngineWouldRefuseIsNamedAndNothingWritten_data()
 {
     QTest::addColumn<QString>("control");

@@ -11,6 +11,7 @@ private slots:
     void readingAndWritingBackChangesNoByte();
     void writesWhatTheControlsHold_data();
     void writesWhatTheControlsHold();
+    void anAlgorithmChosenAgainKeepsItsSettings();
     void aValueTheEngineWouldRefuseIsNamedAndNothingWritten_data();
     void aValueTheEngineWouldRefuseIsNamedAndNothingWritten();
     void theRunsAreAWholeNumberUpToTheMostAndRemembered_data();
