@@ -833,13 +833,20 @@ int checkCommand(const std::vector<std::string>& words, std::ostream& out)
     std::ifstream in(path);
     if (!in)
         throw PlacementsFileError(path + ": cannot open the placements file");
+    const std::vector<PlacementBlock> blocks = readPlacements(in, path, problem);
+    if (blocks.empty())
+        throw PlacementsFileError(path + ": holds no layout, only the header");
     std::size_t faults = 0;
-    for (const PlacementBlock& block : readPlacements(in, path, problem)) {
+    for (const PlacementBlock& block : blocks) {
         const std::string name = block.kind + ' ' + std::to_string(block.number) + ": ";
         const LayoutCheckResult result = checkLayout(problem, block.placements);
         for (const std::string& fault : result.faults)
             out << name << fault << '\n';
         faults += result.faults.size();
+        // NOTE: the figures of a layout that lacks pieces or holds some twice would be those
+        // of no layout of the problem (a fitness above 100, a negative waste).
+        if (!result.complete)
+            continue;
         const Waste waste = wasteOf(problem.stripWidth, result.usedHeight, problem.totalArea);
         out << name << "height " << lengthInUnit(result.usedHeight, problem.cellLength) << ", fitness " << result.fitness << ", waste "
             << result.wasteCells << " cells (" << percentText(waste.percent, 2) << ")\n";

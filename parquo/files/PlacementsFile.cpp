@@ -6,6 +6,7 @@
 #include <array>
 #include <istream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 
@@ -71,6 +72,7 @@ void writePlacements(std::ostream& out, const PlacementBlock& block, const Probl
 std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& fileName, const Problem& problem)
 {
     std::vector<PlacementBlock> blocks;
+    std::map<std::int64_t, std::size_t> blockAt;
     // Where each column stands in a row: the number column (or none), then the placement's.
     std::optional<std::size_t> numberAt;
     std::optional<std::size_t> rotatedAt;
@@ -141,7 +143,10 @@ std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& 
             return static_cast<std::int32_t>(*cells);
         };
         const std::int64_t blockNumber = numberAt ? number(*numberAt, 0, std::numeric_limits<std::int64_t>::max()) : 1;
-        if (blocks.empty() || blocks.back().number != blockNumber)
+        // NOTE: rows of one layout belong together wherever they stand (a file sorted by
+        // piece interleaves the layouts); layouts keep the order they first appear in.
+        const auto [found, added] = blockAt.try_emplace(blockNumber, blocks.size());
+        if (added)
             blocks.push_back({blockNumber, {}, kind});
         Placement placement;
         placement.piece = static_cast<std::int32_t>(number(at[0], 0, Int32Max));
@@ -157,7 +162,7 @@ std::vector<PlacementBlock> readPlacements(std::istream& in, const std::string& 
             placement.turned = placement.width == piece.height && placement.height == piece.width
                                && piece.width != piece.height;
         }
-        blocks.back().placements.push_back(placement);
+        blocks[found->second].placements.push_back(placement);
     }
     if (!headerRead)
         throw PlacementsFileError(fileName + ": no header line; expected piece,type,x,y,width,height");

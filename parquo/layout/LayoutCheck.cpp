@@ -220,6 +220,8 @@ LayoutCheckResult checkLayout(const Problem& problem, const std::vector<Placemen
     if (!placements.empty())
         result.usedHeight += problem.margins.end;
     for (std::size_t k = 0; k < pieceCount; ++k) {
+        if (timesPlaced[k] != 1)
+            result.complete = false;
         if (timesPlaced[k] == 0)
             faults.add("piece " + std::to_string(k) + " is missing");
         else if (timesPlaced[k] > 1)

@@ -21,6 +21,9 @@ struct LayoutCheckResult {
     std::int64_t fitness = 0;
     // The cells of the used strip no piece covers.
     std::int64_t wasteCells = 0;
+    // Whether every piece of the problem is placed exactly once: only then are the figures
+    // those of a layout of the problem.
+    bool complete = true;
 };
 
 // The most faults a check lists one by one; a last fault says how many more there are.

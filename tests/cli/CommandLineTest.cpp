@@ -585,6 +585,21 @@ TEST(CommandLine, ChecksPlacementsAndRefusesCorruptedOnesNamingThePieces)
     EXPECT_EQ(malformed.status, ExitBadInput);
     EXPECT_EQ(malformed.err, "parquo2d-cli: " + example
                                  + ":2: expected a whole number from -2147483648 to 2147483647, found \"zero\"\n");
+
+    // A file with no layout is no sound layout; a layout that lacks a piece gets no figures
+    // (they would be a fitness above 100 and a negative waste); the rows of two layouts
+    // sorted by piece are read as the two layouts they are.
+    const Outcome headerOnly = check("");
+    EXPECT_EQ(headerOnly.status, ExitBadInput);
+    EXPECT_EQ(headerOnly.err, "parquo2d-cli: " + example + ": holds no layout, only the header\n");
+    const Outcome lacking = check("1,0,1,0,0,6,1\n");
+    EXPECT_EQ(lacking.status, ExitBadInput);
+    EXPECT_EQ(lacking.out.find("fitness"), std::string::npos) << lacking.out;
+    const Outcome interleaved = check("1,0,1,0,0,6,1\n2,0,1,0,0,6,1\n1,1,2,0,1,5,2\n2,1,2,0,1,5,2\n1,2,2,5,1,5,2\n"
+                                      "2,2,2,5,1,5,2\n1,3,3,6,0,4,1\n2,3,3,6,0,4,1\n");
+    EXPECT_EQ(interleaved.status, ExitOk) << interleaved.out;
+    EXPECT_EQ(interleaved.out, "line 1: height 3, fitness 100, waste 0 cells (0.00%)\n"
+                               "line 2: height 3, fitness 100, waste 0 cells (0.00%)\n");
 }
 
 // Each input format converts to a problem that lays out as the hand-written one.
