@@ -422,14 +422,15 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
     return ExitOk;
 }
 
-// The whole number `text` gives option `name`, from `low` to `high`. Throws UsageError
-// for anything else.
-std::uint64_t wholeOption(const std::string& name, const std::string& text, std::uint64_t low, std::uint64_t high)
+// The whole number `text` gives option `name`, from `low` to `high` (`why` says what sets
+// the bounds, when something does). Throws UsageError for anything else.
+std::uint64_t wholeOption(const std::string& name, const std::string& text, std::uint64_t low, std::uint64_t high,
+                          const std::string& why = "")
 {
     const std::optional<std::int64_t> value = wholeNumber(text);
     if (!value || *value < 0 || static_cast<std::uint64_t>(*value) < low || static_cast<std::uint64_t>(*value) > high)
         throw UsageError{name + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high)
-                         + ", found " + text};
+                         + why + ", found " + text};
     return static_cast<std::uint64_t>(*value);
 }
 
@@ -654,8 +655,13 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         settings.jobs = wholeOption("--jobs", *jobs, 1, 1024);
     if (islands->size() > 1)
         settings.jobs = 1;
-    if (const std::optional<std::string> seed = command.option("--seed"))
-        settings.run.overrides.emplace_back("randomizer.seed", std::to_string(wholeOption("--seed", *seed, 1, 4294967295u)));
+    if (const std::optional<std::string> seed = command.option("--seed")) {
+        // NOTE: run k draws from the seed plus k - 1; a seed whose runs would pass the
+        // largest seed would wrap round and repeat the runs of a batch from seed 1.
+        const std::uint64_t largest = 4294967295u - (settings.runs - 1);
+        settings.run.overrides.emplace_back("randomizer.seed", std::to_string(wholeOption(
+            "--seed", *seed, 1, largest, settings.runs > 1 ? " for " + std::to_string(settings.runs) + " runs" : "")));
+    }
     if (const std::optional<std::string> time = command.option("--time"))
         settings.run.overrides.emplace_back("term.seconds", secondsOption(*time));
     if (svgFolder && writes)

@@ -135,6 +135,8 @@ TEST(CommandLine, NamesWrongWordsBeforeTheUsage)
         {{"run", "--speed", "3"}, "run: unknown option --speed"},
         {{"run", "--seed", "0"}, "--seed needs a whole number from 1 to 4294967295, found 0"},
         {{"run", "--seed", "4294967296"}, "--seed needs a whole number from 1 to 4294967295, found 4294967296"},
+        {{"run", "--seed", "4294967295", "--runs", "3"},
+         "--seed needs a whole number from 1 to 4294967293 for 3 runs, found 4294967295"},
         {{"run", "--jobs", "0"}, "--jobs needs a whole number from 1 to 1024, found 0"},
         {{"run", "--jobs", "two"}, "--jobs needs a whole number from 1 to 1024, found two"},
         {{"run", "--time", "0"}, "--time needs a number of seconds above 0, found 0"},
