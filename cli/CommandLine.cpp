@@ -651,8 +651,15 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     }
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     settings.jobs = cores;
-    if (const std::optional<std::string> jobs = command.option("--jobs"))
+    if (const std::optional<std::string> jobs = command.option("--jobs")) {
         settings.jobs = wholeOption("--jobs", *jobs, 1, 1024);
+        // NOTE: more runs at once than cores share them: a run limited by time then makes
+        // fewer evaluations than it would alone, so its result is not the one a run made on
+        // its own would give.
+        if (settings.jobs > cores && writes)
+            err << "parquo2d-cli: warning: --jobs " << settings.jobs << " is more than the " << cores
+                << " cores; runs limited by time share them and each searches less\n";
+    }
     if (islands->size() > 1)
         settings.jobs = 1;
     if (const std::optional<std::string> seed = command.option("--seed")) {

@@ -382,6 +382,11 @@ TEST(CommandLine, RunsOfABatchDrawFromSuccessiveSeedsAndRepeatFromTheirOwn)
     const auto [parallel, parallelLines] = batch("parallel.out", {"--seed", "41", "--runs", "4", "--jobs", "2"});
     EXPECT_EQ(parallelLines, serialLines);
     EXPECT_EQ(firstColumns(parallel.out, 6), firstColumns(serial.out, 6));
+    // More jobs than cores give the same runs when they are limited by generations, but
+    // runs limited by time would search less: the runner says so.
+    const auto [crowded, crowdedLines] = batch("crowded.out", {"--seed", "41", "--runs", "4", "--jobs", "1024"});
+    EXPECT_EQ(crowdedLines, serialLines);
+    EXPECT_NE(crowded.err.find("parquo2d-cli: warning: --jobs 1024 is more than the "), std::string::npos) << crowded.err;
 
     const auto [third, thirdLines] = batch("third.out", {"--seed", "43"});
     ASSERT_EQ(thirdLines.size(), 1u);
