@@ -702,6 +702,8 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         if (const std::optional<std::string> overwrite = evo::overwrittenInput(
                 outputs, {{"parameter file", parameterFile}, {"problem file", problemFile}}))
             throw std::runtime_error(*overwrite);
+        if (const std::optional<std::string> shared = evo::sharedOutput(outputs))
+            throw std::runtime_error(*shared + ": give each its own file");
         finishedRuns.openResultFile(resultPath);
         if (csvPath)
             placements.emplace(*csvPath, "run", first.problem());

@@ -18,4 +18,9 @@ struct NamedFile {
 // empty path names no file, and neither does an output that does not exist yet.
 std::optional<std::string> overwrittenInput(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs);
 
+// That two of `outputs` name one file, so that one would overwrite the other, or nothing
+// when none do: "the placements file and the result file are both out/r.out". Paths name
+// one file when they lead to it by any way, whether it exists yet or not.
+std::optional<std::string> sharedOutput(const std::vector<NamedFile>& outputs);
+
 }  // namespace evo

@@ -1052,6 +1052,10 @@ TEST(CommandLine, RefusesOutputsThatWouldOverwriteAnInput)
              + problem.string()},
         {{"run", withLog, "--output", (temporary.path / "r.out").string()},
          "run 1 could not start, so the runs stop here: Error: the log file would overwrite the parameter file " + withLog},
+        {{"run", parameters, "--output", (temporary.path / "r.out").string(), "--csv",
+          (temporary.path / "." / "r.out").string()},
+         "the placements file and the result file are both " + (temporary.path / "r.out").string()
+             + ": give each its own file"},
     };
     const std::string problemText = contentsOf(problem);
     for (const auto& c : cases) {
