@@ -324,34 +324,43 @@ std::ifstream openResultFile(const std::string& path)
     return in;
 }
 
-// A placements file of a problem being written; every write is checked. Throws
-// std::runtime_error naming the file when it cannot be opened or written.
+// A placements file of a problem being written, a layout's rows at a time, each layout's
+// rows whole or not at all (as the result file's lines), so that a full disk never leaves
+// half a row. Throws std::runtime_error naming the file, and why, when it cannot be opened
+// or written.
 class PlacementsFile {
 public:
     PlacementsFile(const std::string& filePath, const std::string& numberColumn, const Problem& problem)
-        : path(filePath), file(filePath, std::ios::binary | std::ios::trunc)
     {
-        writePlacementsHeader(file, numberColumn, problem);
-        check();
+        try {
+            file.emplace(filePath);
+        } catch (const ResultWriteError& failure) {
+            throw std::runtime_error(std::string(failure.what()) + " (the placements file)");
+        }
+        std::ostringstream header;
+        writePlacementsHeader(header, numberColumn, problem);
+        append(header.str());
     }
 
     void write(std::int64_t number, const parquo_graphics::GraphicsStruct& layout,
                const std::vector<std::int32_t>& order, const Problem& problem)
     {
-        writePlacements(file, {number, placementsOf(layout, order, problem.pieces.size())}, problem);
-        file.flush();
-        check();
+        std::ostringstream rows;
+        writePlacements(rows, {number, placementsOf(layout, order, problem.pieces.size())}, problem);
+        append(rows.str());
     }
 
 private:
-    void check() const
+    void append(const std::string& rows)
     {
-        if (!file)
-            throw std::runtime_error(path + ": cannot write the placements");
+        try {
+            file->append(rows);
+        } catch (const ResultWriteError& failure) {
+            throw std::runtime_error(std::string(failure.what()) + " (the placements file)");
+        }
     }
 
-    std::string path;
-    std::ofstream file;
+    std::optional<ResultFileWriter> file;
 };
 
 int layoutCommand(const std::vector<std::string>& words, std::ostream& out)

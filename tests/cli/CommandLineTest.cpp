@@ -1010,6 +1010,31 @@ TEST(CommandLine, ReportsAStandardOutputThatCannotBeWritten)
     EXPECT_TRUE(std::filesystem::is_character_file(full));
 }
 
+// A placements file that meets a full disk (here a file size limit) keeps whole layouts
+// only, never half a row, and the runner says why it stopped.
+TEST(CommandLine, KeepsThePlacementsFileWholeOnAFullDisk)
+{
+    const TemporaryFolder temporary;
+    const std::string csv = (temporary.path / "fz.csv").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{80, 80};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl(PARQUO_CLI, PARQUO_CLI, "layout", "input/C1P1.txt", "--csv", csv.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), ExitBadInput);
+    EXPECT_EQ(contentsOf(csv), "line,piece,type,x,y,width,height\n") << "the header whole, and no half row";
+}
+
 // Two batches writing one result file would interleave and cut each other's lines.
 TEST(CommandLine, RefusesABatchOnAResultFileAnotherBatchWrites)
 {
