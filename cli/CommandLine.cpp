@@ -739,15 +739,22 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
                 << " lines were written to it again\n";
         const Problem& problem = report.problem->problem();
         const parquo_graphics::GraphicsStructP& layout = finished.layout;
-        if (placements)
-            placements->write(static_cast<std::int64_t>(report.run), *layout, *report.order, problem);
-        if (svgFolder)
-            writeDrawing(*svgFolder, "run_" + run, layout, report.problem->problemFile(), problem);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
+        // NOTE: the run's line is in the result file, so its row is in the table before its
+        // placements and drawing are written: when one of them fails, the table printed
+        // still matches the result file, and the batch can be merged.
         table += std::to_string(report.run) + '\t' + std::to_string(static_cast<long long>(layout->fitness)) + '\t'
                  + lengthInUnit(layout->height, problem.cellLength) + '\t' + gapText(finished.gap) + '\t' + std::to_string(report.seed)
                  + '\t' + std::to_string(report.evaluations) + '\t' + seconds + '\n';
+        try {
+            if (placements)
+                placements->write(static_cast<std::int64_t>(report.run), *layout, *report.order, problem);
+            if (svgFolder)
+                writeDrawing(*svgFolder, "run_" + run, layout, report.problem->problemFile(), problem);
+        } catch (const std::exception& failure) {
+            stop(failure.what());
+        }
         return true;
     };
     try {

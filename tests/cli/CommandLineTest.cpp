@@ -1035,6 +1035,23 @@ TEST(CommandLine, KeepsThePlacementsFileWholeOnAFullDisk)
     EXPECT_EQ(contentsOf(csv), "line,piece,type,x,y,width,height\n") << "the header whole, and no half row";
 }
 
+// A drawing that cannot be written stops the batch, but the table of the runs whose lines
+// are in the result file is printed, so that the batch can still be merged.
+TEST(CommandLine, PrintsTheTableOfTheRunsWrittenWhenADrawingFails)
+{
+    const TemporaryFolder temporary;
+    const std::filesystem::path drawings = temporary.path / "svg";
+    std::filesystem::create_directories(drawings / "run_2.svg");
+    const std::filesystem::path result = temporary.path / "r.out";
+
+    const Outcome outcome = runQuietly({"run", writeParameters(temporary.path), "--runs", "3", "--jobs", "1",
+                                        "--output", result.string(), "--svg", drawings.string()});
+
+    EXPECT_EQ(outcome.status, ExitBadInput);
+    EXPECT_EQ(columnOf(outcome.out, 0), (std::vector<std::string>{"1", "2"})) << outcome.out;
+    EXPECT_EQ(linesOf(contentsOf(result)).size(), 2u);
+}
+
 // Two batches writing one result file would interleave and cut each other's lines.
 TEST(CommandLine, RefusesABatchOnAResultFileAnotherBatchWrites)
 {
