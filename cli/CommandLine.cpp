@@ -27,6 +27,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -237,7 +238,10 @@ public:
         if (option.values.empty())
             return std::nullopt;
         const std::string& value = option.values.front();
-        if (value.empty() || value.front() == '-')
+        // NOTE: a negative number is a value, which the option then refuses as out of range.
+        const bool negativeNumber = value.size() > 1 && value.front() == '-' && std::isdigit(static_cast<unsigned char>(value[1]))
+                                    && option.what == "a number";
+        if (value.empty() || (value.front() == '-' && !negativeNumber))
             throw needsValue(name);
         return value;
     }

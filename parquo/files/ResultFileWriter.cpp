@@ -86,11 +86,13 @@ void ResultFileWriter::writeWhole(int descriptor, const char* data, std::size_t 
             continue;
         // NOTE: a write beyond a size limit writes what fits and fails only at the next
         // call, so the part written is taken back here.
+        const bool full = wrote >= 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
         const std::string reason = wrote < 0 ? lastReason() : "nothing written";
         if (regular && ::ftruncate(descriptor, static_cast<off_t>(offset)) != 0)
             fail(ResultWriteError::Kind::Write, "cannot write the result file, and its last line stays cut ("
                                                     + lastReason() + ")");
-        fail(ResultWriteError::Kind::Write, "cannot write the result file (" + reason + "; is the disk full?)");
+        fail(ResultWriteError::Kind::Write,
+             "cannot write the result file (" + reason + (full ? "; is the disk full?)" : ")"));
     }
 }
 

@@ -134,6 +134,8 @@ TEST(CommandLine, NamesWrongWordsBeforeTheUsage)
         {{"run", "a", "b"}, "run: unexpected operand b"},
         {{"run", "--speed", "3"}, "run: unknown option --speed"},
         {{"run", "--seed", "0"}, "--seed needs a whole number from 1 to 4294967295, found 0"},
+        {{"run", "--seed", "-1"}, "--seed needs a whole number from 1 to 4294967295, found -1"},
+        {{"run", "--time", "-1"}, "--time needs a number of seconds above 0, found -1"},
         {{"run", "--seed", "4294967296"}, "--seed needs a whole number from 1 to 4294967295, found 4294967296"},
         {{"run", "--seed", "4294967295", "--runs", "3"},
          "--seed needs a whole number from 1 to 4294967293 for 3 runs, found 4294967295"},
