@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <queue>
+#include <tuple>
 #include <utility>
 
 namespace parquo {
@@ -50,6 +51,12 @@ public:
             ++unlisted;
     }
 
+    // Whether no further fault is listed, only counted.
+    bool full() const { return listed.size() >= MaxListedFaults; }
+
+    // Counts `count` faults that are not listed.
+    void addUnlisted(std::uint64_t count) { unlisted += count; }
+
     std::vector<std::string> all() &&
     {
         if (unlisted > 0)
@@ -59,7 +66,7 @@ public:
 
 private:
     std::vector<std::string> listed;
-    std::size_t unlisted = 0;
+    std::uint64_t unlisted = 0;
 };
 
 // Adds the fault of two pieces too close: they overlap, or the free gap between them, the
@@ -85,11 +92,47 @@ void addTooClose(Faults& faults, const Box& a, const Box& b, std::int64_t kerf)
 // and those that start under its grown width. A box that meets another is reported and
 // kept aside, and every later box is compared with those set aside, so that no pair goes
 // unreported.
+// Adds the faults of every piece of `one` with every piece of `other` (the same list: every
+// pair in it), listing them while the list has room and counting the rest, so that many
+// copies on one spot cost no more than one.
+void addGroupsTooClose(Faults& faults, const std::vector<Box>& one, const std::vector<Box>& other, std::int64_t kerf)
+{
+    const bool same = &one == &other;
+    const std::uint64_t pairs = same ? std::uint64_t{one.size()} * (one.size() - 1) / 2
+                                     : std::uint64_t{one.size()} * other.size();
+    std::uint64_t listed = 0;
+    for (std::size_t a = 0; a < one.size() && !faults.full(); ++a) {
+        for (std::size_t b = same ? a + 1 : 0; b < other.size() && !faults.full(); ++b) {
+            addTooClose(faults, one[a], other[b], kerf);
+            ++listed;
+        }
+    }
+    faults.addUnlisted(pairs - listed);
+}
+
 void findPairsTooClose(std::vector<Box> boxes, std::int64_t kerf, Faults& faults)
 {
+    // NOTE: pieces on one spot share all their cells; each spot is swept once, with its
+    // pieces, so that a file of one row repeated is checked in n log n, not n squared.
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
-        return a.bottom != b.bottom ? a.bottom < b.bottom : a.left < b.left;
+        return std::tie(a.bottom, a.left, a.right, a.top, a.piece) < std::tie(b.bottom, b.left, b.right, b.top, b.piece);
     });
+    std::vector<std::vector<Box>> spots;
+    for (const Box& box : boxes) {
+        const bool again = !spots.empty() && spots.back().front().left == box.left && spots.back().front().bottom == box.bottom
+                           && spots.back().front().right == box.right && spots.back().front().top == box.top;
+        if (!again)
+            spots.emplace_back();
+        spots.back().push_back(box);
+    }
+    boxes.clear();
+    for (std::size_t s = 0; s < spots.size(); ++s) {
+        if (spots[s].size() > 1)
+            addGroupsTooClose(faults, spots[s], spots[s], kerf);
+        Box spot = spots[s].front();
+        spot.piece = static_cast<std::int32_t>(s);
+        boxes.push_back(spot);
+    }
     std::map<std::int64_t, Box> covering;
     using Ending = std::pair<std::int64_t, std::int64_t>;  // top, left
     std::priority_queue<Ending, std::vector<Ending>, std::greater<Ending>> endings;
@@ -105,13 +148,15 @@ void findPairsTooClose(std::vector<Box> boxes, std::int64_t kerf, Faults& faults
             --at;
         for (; at != covering.end() && at->first < box.right + kerf; ++at) {
             if (tooClose(at->second, box, kerf)) {
-                addTooClose(faults, at->second, box, kerf);
+                addGroupsTooClose(faults, spots[static_cast<std::size_t>(at->second.piece)],
+                                  spots[static_cast<std::size_t>(box.piece)], kerf);
                 met = true;
             }
         }
         for (const Box& other : apart) {
             if (tooClose(other, box, kerf)) {
-                addTooClose(faults, other, box, kerf);
+                addGroupsTooClose(faults, spots[static_cast<std::size_t>(other.piece)],
+                                  spots[static_cast<std::size_t>(box.piece)], kerf);
                 met = true;
             }
         }
