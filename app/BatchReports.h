@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/layout/Problem.h"
 
 #include <QMetaType>
@@ -22,8 +23,9 @@ struct BatchFacts {
     std::int32_t pieceCount = 0;
     std::int32_t stripWidth = 0;
     std::int64_t totalArea = 0;
-    // The height no layout can go below (heightLowerBound).
+    // The height no layout can go below (heightLowerBound), and the bound that gives it.
     std::int32_t lowerBound = 0;
+    BoundKind boundKind = BoundKind::Area;
     // The fitness of a layout at the lower bound, in the engine's measure, when known.
     std::optional<double> fitnessBound;
     // The problem itself, for its unit, its cell length and its type names; a copy of its

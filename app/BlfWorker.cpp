@@ -142,6 +142,7 @@ void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
         facts.stripWidth = problem.stripWidth;
         facts.totalArea = problem.totalArea;
         facts.lowerBound = finishedRuns.lowerBound();
+        facts.boundKind = finishedRuns.lowerBoundKind();
         facts.fitnessBound = first.fitnessBound();
         facts.problem = std::make_shared<const Problem>(problem);
         emit batchStarted(facts);

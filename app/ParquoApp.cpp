@@ -474,6 +474,7 @@ void ParquoApp::batchStarted(const BatchFacts& started)
     facts.stripWidth = started.stripWidth;
     facts.totalArea = started.totalArea;
     facts.lowerBound = started.lowerBound;
+    facts.boundKind = started.boundKind;
     facts.problem = started.problem;
     runs->setProblemFacts(facts.lowerBound, facts.problem);
     ui->convergencePlot->reset(started.fitnessBound);
@@ -707,7 +708,9 @@ void ParquoApp::takeProblemFacts(std::shared_ptr<const Problem> problem)
     facts.pieceCount = static_cast<std::int32_t>(problem->pieces.size());
     facts.stripWidth = problem->stripWidth;
     facts.totalArea = problem->totalArea;
-    facts.lowerBound = heightLowerBound(*problem);
+    const LowerBound bound = bestLowerBound(*problem);
+    facts.lowerBound = static_cast<std::int32_t>(bound.height);
+    facts.boundKind = bound.kind;
     facts.problem = std::move(problem);
     runs->setProblemFacts(facts.lowerBound, facts.problem);
 }
@@ -755,8 +758,8 @@ void ParquoApp::showLayout(ShownLayout layout)
     showFigures();
 }
 
-// The figures of the layout shown: its used height, the lower bound and the gap, the
-// waste, the pieces and the strip width.
+// The figures of the layout shown: its used height, the lower bound (the bound that gives
+// it in its tooltip) and the gap, the waste, the pieces and the strip width.
 void ParquoApp::showFigures()
 {
     const QString none = QStringLiteral("—");
@@ -765,6 +768,8 @@ void ParquoApp::showFigures()
     const bool feasible = layout && layout->fitness > 0;
     ui->heightValue->setText(layout ? shownLength(layout->height, problem) : none);
     ui->boundValue->setText(facts.lowerBound > 0 ? shownLength(facts.lowerBound, problem) : none);
+    ui->boundValue->setToolTip(facts.lowerBound > 0 ? tr("Najjača donja granica: %1").arg(shownBoundName(facts.boundKind))
+                                                    : QString());
     ui->gapValue->setText(feasible ? shownGap(gapPercent(layout->height, facts.lowerBound)) : none);
     if (feasible) {
         const Waste waste = wasteOf(facts.stripWidth, layout->height, facts.totalArea);

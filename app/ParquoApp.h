@@ -207,6 +207,7 @@ private:
         std::int32_t stripWidth = 0;
         std::int64_t totalArea = 0;
         std::int32_t lowerBound = 0;
+        BoundKind boundKind = BoundKind::Area;
         // The problem itself, for its unit, its cell length and its type names.
         std::shared_ptr<const Problem> problem;
     };

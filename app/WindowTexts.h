@@ -29,6 +29,28 @@ inline QString shownGap(std::optional<double> gap)
     return QString::fromStdString(gapText(gap, HalfwayRounding::AwayFromZero, "—"));
 }
 
+// The name of the bound `kind` as the window shows it.
+inline QString shownBoundName(BoundKind kind)
+{
+    switch (kind) {
+    case BoundKind::Area:
+        return QCoreApplication::translate("parquo::WindowTexts", "površina");
+    case BoundKind::TallestPiece:
+        return QCoreApplication::translate("parquo::WindowTexts", "najviši dio");
+    case BoundKind::WidthHalf:
+        return QCoreApplication::translate("parquo::WindowTexts", "pola širine trake (Martello, Monaci i Vigo)");
+    case BoundKind::WidthFunctions:
+        return QCoreApplication::translate("parquo::WindowTexts", "dualno dopustive funkcije (Fekete i Schepers)");
+    case BoundKind::EvenCountFunctions:
+        return QCoreApplication::translate("parquo::WindowTexts",
+                                           "dualno dopustive funkcije (Carlier, Clautiaux i Moukrim)");
+    case BoundKind::HeightFunctions:
+        return QCoreApplication::translate("parquo::WindowTexts",
+                                           "dualno dopustive funkcije na visinama (Fekete i Schepers)");
+    }
+    return QString();
+}
+
 // `cells` as the window shows a length of `problem`: in its unit, with the unit's name after
 // it when it has one ("139.5 mm"); whole cells without a problem.
 inline QString shownLength(std::int64_t cells, const Problem* problem)

@@ -4,7 +4,8 @@
 // seeds and a time or evaluation budget per run, and prints per problem and overall the
 // best and mean height, the gap of the mean height to the best known height (the first
 // line of a problem file may name it; the lower bound otherwise), the runs that reach it
-// and the evaluations per second.
+// and the evaluations per second, and the problem's lower bound with the bound that gives
+// it.
 //
 //   parquo_quality [--parameters FILE] [--runs N] [--seed S] [--time SECONDS | --evaluations N]
 //                  [--jobs N] [PROBLEM_FILE ...]
@@ -123,6 +124,7 @@ struct ProblemResult {
     std::string name;
     std::size_t pieces = 0;
     std::int64_t optimum = 0;
+    parquo::LowerBound bound;
     std::vector<std::int64_t> heights;
     std::uint64_t evaluations = 0;
     double seconds = 0.0;
@@ -136,9 +138,10 @@ ProblemResult measure(const Settings& settings, const std::string& problemFile, 
     result.name = problemFile.substr(problemFile.find_last_of('/') + 1);
     const parquo::Problem problem = parquo::loadProblem(problemFile);
     result.pieces = problem.pieces.size();
+    result.bound = parquo::bestLowerBound(problem);
     result.optimum = bestKnownHeight(problemFile);
     if (result.optimum == 0)
-        result.optimum = parquo::heightLowerBound(problem);
+        result.optimum = result.bound.height;
 
     parquo::BatchSettings batch;
     batch.run.programName = "parquo_quality";
@@ -206,8 +209,8 @@ int main(int argc, char** argv)
     int nameWidth = 10;
     for (const std::string& problemFile : settings.problems)
         nameWidth = std::max(nameWidth, static_cast<int>(problemFile.size() - problemFile.find_last_of('/') - 1));
-    std::printf("%-*s %6s %7s %6s %8s %7s %8s %12s %7s\n", nameWidth, "problem", "pieces", "optimum", "best", "mean", "gap %",
-                "optimal", "evals/s", "migr %");
+    std::printf("%-*s %6s %7s %6s %8s %7s %8s %12s %7s %7s  %s\n", nameWidth, "problem", "pieces", "optimum", "best",
+                "mean", "gap %", "optimal", "evals/s", "migr %", "bound", "bound by");
 
     NullBuffer nothing;
     double gapSum = 0.0;
@@ -234,13 +237,14 @@ int main(int argc, char** argv)
             gapSum += gapPercent(static_cast<double>(height), result.optimum);
         runCount += result.heights.size();
         optimalCount += optimal;
-        std::printf("%-*s %6zu %7lld %6lld %8.2f %7.2f %5zu/%zu %12.0f %7.2f\n", nameWidth, result.name.c_str(),
+        std::printf("%-*s %6zu %7lld %6lld %8.2f %7.2f %5zu/%zu %12.0f %7.2f %7lld  %s\n", nameWidth, result.name.c_str(),
                     result.pieces,
                     static_cast<long long>(result.optimum),
                     static_cast<long long>(*std::min_element(result.heights.begin(), result.heights.end())), mean,
                     gapPercent(mean, result.optimum), optimal, result.heights.size(),
                     result.seconds > 0 ? static_cast<double>(result.evaluations) / result.seconds : 0.0,
-                    result.seconds > 0 ? 100.0 * result.passingSeconds / result.seconds : 0.0);
+                    result.seconds > 0 ? 100.0 * result.passingSeconds / result.seconds : 0.0,
+                    static_cast<long long>(result.bound.height), parquo::boundName(result.bound.kind));
         std::fflush(stdout);
     }
     std::printf("mean gap %.2f%% over %zu runs, %zu optimal\n", runCount ? gapSum / static_cast<double>(runCount) : 0.0,

@@ -1,4 +1,5 @@
 #include "bench/EngineRunBenchmark.h"
+#include "bench/LowerBoundBenchmark.h"
 #include "bench/PlacementBenchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
 {
     std::vector<parquo::bench::PlacementSubject> subjects = parquo::bench::registerPlacementBenchmarks();
     parquo::bench::EngineRun engineRun = parquo::bench::registerEngineRunBenchmark();
+    parquo::bench::registerLowerBoundBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

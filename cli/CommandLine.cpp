@@ -69,7 +69,7 @@ const char* const Usage =
     "           line of RESULT_FILE (default output/<problem file name>.out), written\n"
     "           in run order as the runs end. The engine reports as it goes; at the end\n"
     "           a line gives the problem's pieces, strip width, total area and lower\n"
-    "           bound of the height, and a table\n"
+    "           bound of the height with the bound that gives it, and a table\n"
     "           \"run<TAB>fitness<TAB>height<TAB>gap<TAB>seed<TAB>evaluations<TAB>seconds\"\n"
     "           has one row per run (gap: how far the height is above the lower bound).\n"
     "           Ctrl+C stops the runs under way after their generation; their best\n"
@@ -291,21 +291,23 @@ void writeDrawing(const std::filesystem::path& folder, const std::string& name,
     writeLayoutSvg(folder / (name + ".svg"), layout, title, problem.typeNames);
 }
 
-// The line before a table that gives the facts of the problem in `problemFile`.
-std::string problemFacts(const std::string& problemFile, const Problem& problem)
+// The line before a table that gives the facts of the problem in `problemFile`, whose
+// best lower bound is `bound`, named after the bound that gives it.
+std::string problemFacts(const std::string& problemFile, const Problem& problem, const LowerBound& bound)
 {
     const std::size_t tokens = problem.orderLength() - problem.pieces.size();
     return std::filesystem::path(problemFile).filename().string() + ": " + std::to_string(problem.pieces.size())
            + " pieces" + (tokens > 0 ? " and " + std::to_string(tokens) + " turn tokens" : std::string())
            + ", strip width " + lengthText(problem.stripWidth, problem) + ", total area "
-           + std::to_string(problem.totalArea) + ", lower bound " + lengthText(heightLowerBound(problem), problem) + '\n';
+           + std::to_string(problem.totalArea) + ", lower bound " + lengthText(bound.height, problem) + " by "
+           + boundName(bound.kind) + '\n';
 }
 
 // Appends the row of a layout table for the placement `outcome` of line `line` of a
 // problem whose lower bound is `bound`: its number, the fitness, the height in the
 // problem's unit and the gap, separated by TABs.
 void appendTableRow(std::string& table, std::size_t line, const PlacementOutcome& outcome, const Problem& problem,
-                    std::int32_t bound)
+                    std::int64_t bound)
 {
     char row[96];
     const int length = std::snprintf(
@@ -410,8 +412,8 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
     // working memory it keeps; the layout's pieces are made only for a drawing or the
     // placements.
     BottomLeftFiller filler;
-    const std::int32_t bound = heightLowerBound(problem);
-    std::string table = problemFacts(problemFile, problem) + "line\tfitness\theight\tgap\n";
+    const LowerBound bound = bestLowerBound(problem);
+    std::string table = problemFacts(problemFile, problem, bound) + "line\tfitness\theight\tgap\n";
     const auto show = [&](const StoredOrder& stored) {
         if (svgFolder || placements) {
             const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, stored.order);
@@ -420,7 +422,7 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
             if (placements)
                 placements->write(static_cast<std::int64_t>(stored.line), *layout, stored.order, problem);
         }
-        appendTableRow(table, stored.line, filler.place(problem, stored.order), problem, bound);
+        appendTableRow(table, stored.line, filler.place(problem, stored.order), problem, bound.height);
     };
     if (resultFile) {
         ResultFileReader reader(*resultFile, command.operands()[1], problem.orderLength());
@@ -720,7 +722,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         finishedRuns.openResultFile(resultPath);
         if (csvPath)
             placements.emplace(*csvPath, "run", first.problem());
-        facts = problemFacts(problemFile, first.problem());
+        facts = problemFacts(problemFile, first.problem(), first.lowerBound());
     };
     const auto onReport = [&](const RunReport& report) {
         const std::string run = std::to_string(report.run);

@@ -451,6 +451,10 @@
         <translation>Best so far: fitness %1%, height %2 (%3); lower bound %4, gap %5.</translation>
     </message>
     <message>
+        <source>Najjača donja granica: %1</source>
+        <translation>Strongest lower bound: %1</translation>
+    </message>
+    <message>
         <source>Algoritam se izvršava: %1 od %2 iteracija gotovo.</source>
         <translation>The algorithm is running: %1 of %2 runs done.</translation>
     </message>
@@ -753,6 +757,30 @@
     <message>
         <source>Došlo je do pogreške pri inicijalizaciji algoritma.</source>
         <translation>The algorithm could not be initialised.</translation>
+    </message>
+    <message>
+        <source>površina</source>
+        <translation>area</translation>
+    </message>
+    <message>
+        <source>najviši dio</source>
+        <translation>tallest piece</translation>
+    </message>
+    <message>
+        <source>pola širine trake (Martello, Monaci i Vigo)</source>
+        <translation>width-half (Martello, Monaci and Vigo)</translation>
+    </message>
+    <message>
+        <source>dualno dopustive funkcije (Fekete i Schepers)</source>
+        <translation>dual feasible functions (Fekete and Schepers)</translation>
+    </message>
+    <message>
+        <source>dualno dopustive funkcije (Carlier, Clautiaux i Moukrim)</source>
+        <translation>dual feasible functions (Carlier, Clautiaux and Moukrim)</translation>
+    </message>
+    <message>
+        <source>dualno dopustive funkcije na visinama (Fekete i Schepers)</source>
+        <translation>dual feasible functions on heights (Fekete and Schepers)</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,6 @@
 
 #include "parquo/files/ResultFile.h"
 #include "parquo/layout/BottomLeftFill.h"
-#include "parquo/layout/LowerBound.h"
 
 #include <cassert>
 
@@ -22,7 +21,7 @@ const ResultFileWriter& FinishedRuns::resultFile() const
 void FinishedRuns::start(const ParquoEvalOp& first)
 {
     batchProblemFile = first.problemFile();
-    bound = heightLowerBound(first.problem());
+    bound = first.lowerBound();
 }
 
 std::optional<RunRefusal> FinishedRuns::refusalOf(const RunReport& report) const
@@ -41,7 +40,7 @@ FinishedRun FinishedRuns::take(const RunReport& report)
     assert(!refusalOf(report) && lines);
     FinishedRun run;
     run.layout = bottomLeftFill(report.problem->problem(), *report.order);
-    run.gap = gapPercent(run.layout->height, bound);
+    run.gap = gapPercent(run.layout->height, bound.height);
     try {
         run.placement = lines->append(resultLine(*report.order));
     } catch (const ResultWriteError& failure) {

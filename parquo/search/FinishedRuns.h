@@ -2,6 +2,7 @@
 
 #include "parquo/files/ResultFileWriter.h"
 #include "parquo/layout/GraphicsStruct.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/search/SearchBatch.h"
 
 #include <cstdint>
@@ -52,8 +53,10 @@ public:
     // The problem file the batch began with.
     const std::string& problemFile() const { return batchProblemFile; }
 
-    // The height no layout of the batch's problem goes below (heightLowerBound).
-    std::int32_t lowerBound() const { return bound; }
+    // The height no layout of the batch's problem goes below (heightLowerBound), and the
+    // bound that gives it.
+    std::int32_t lowerBound() const { return static_cast<std::int32_t>(bound.height); }
+    BoundKind lowerBoundKind() const { return bound.kind; }
 
     // Why `report` cannot be taken, in this order: it did not start, it searched another
     // problem than the first run (the parameter file is read afresh for every run, but a
@@ -68,7 +71,7 @@ public:
 private:
     std::optional<ResultFileWriter> lines;
     std::string batchProblemFile;
-    std::int32_t bound = 0;
+    LowerBound bound;
 };
 
 }  // namespace parquo

@@ -102,6 +102,7 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
         loaded.unit = unit;
     }
     loadedPath = path;
+    bound = bestLowerBound(loaded);
     plan = std::make_unique<FillPlan>(loaded);
     classes = plan->itemClasses();
     // NOTE: an order holds a turn token for every piece that may turn, so the permutations
@@ -126,8 +127,7 @@ bool ParquoEvalOp::initialize(evo::ServicesP state)
 
 std::optional<double> ParquoEvalOp::fitnessBound() const
 {
-    const std::int32_t bound = heightLowerBound(loaded);
-    if (bound < 1)
+    if (bound.height < 1)
         return std::nullopt;
     // A layout as high as the bound with its top row full: a lower layout there is none,
     // and one of this height scores as much or more.
@@ -136,7 +136,7 @@ std::optional<double> ParquoEvalOp::fitnessBound() const
     // NOTE: the bound is a used length; the fill reaches it at that length less the margins
     // and with the kerf above its top pieces.
     best.usedHeight = static_cast<std::uint32_t>(
-        plan->plain() ? bound : bound - loaded.margins.start - loaded.margins.end + loaded.kerf);
+        plan->plain() ? bound.height : bound.height - loaded.margins.start - loaded.margins.end + loaded.kerf);
     best.topRowCells = static_cast<std::uint32_t>(fillProblem.stripWidth);
     return plan->fitness(best, measure);
 }

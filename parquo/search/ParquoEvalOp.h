@@ -9,6 +9,7 @@
 #include "parquo/layout/GraphicsStruct.h"
 #include "parquo/layout/IncrementalFill.h"
 #include "parquo/layout/LosslessFill.h"
+#include "parquo/layout/LowerBound.h"
 #include "parquo/layout/Problem.h"
 
 #include <cstdint>
@@ -111,6 +112,9 @@ public:
     // The problem loaded last.
     const Problem& problem() const { return loaded; }
 
+    // The best lower bound of the problem loaded last, found once as it loaded.
+    const LowerBound& lowerBound() const { return bound; }
+
     // The path of the problem file loaded last; empty before the first load.
     const std::string& problemFile() const { return loadedPath; }
 
@@ -134,6 +138,8 @@ private:
     std::optional<double> fillInFull(const std::vector<std::int32_t>& order, std::uint64_t maxKey);
 
     Problem loaded;
+    // NOTE: asked for at every generation by the stop at the bound, so found once.
+    LowerBound bound;
     std::unique_ptr<FillPlan> plan;
     // NOTE: the fill pieces of an order with turn tokens, decoded in the same memory each time.
     std::vector<std::int32_t> filled;

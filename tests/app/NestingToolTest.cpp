@@ -215,6 +215,39 @@ void NestingToolTest::theFiguresOfTheShownLayoutStandBesideIt()
     }
 }
 
+void NestingToolTest::theBoundSaysWhichBoundGivesIt_data()
+{
+    QTest::addColumn<QByteArray>("problem");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<QString>("toolTip");
+
+    const QByteArray wide("size: 3\nwidth: W: 10\nquantity\n1 3\nx 0 5 5 0\ny 0 0 3 3\n");
+    QTest::newRow("by the area") << exampleProblem() << "hr" << "3" << "Najjača donja granica: površina";
+    // Three pieces 6 x 4 on a strip 10 wide lie one above the other.
+    QTest::newRow("pieces wider than half the strip")
+        << wide << "hr" << "12" << "Najjača donja granica: pola širine trake (Martello, Monaci i Vigo)";
+    QTest::newRow("pieces wider than half the strip, in English")
+        << wide << "en" << "12" << "Strongest lower bound: width-half (Martello, Monaci and Vigo)";
+}
+
+// The bound once was the area's alone; now the strongest of several, and its tooltip names it.
+void NestingToolTest::theBoundSaysWhichBoundGivesIt()
+{
+    QFETCH(QByteArray, problem);
+    QFETCH(QString, language);
+    QFETCH(QString, bound);
+    QFETCH(QString, toolTip);
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/example.txt"), problem);
+    WorkingFolder::write(ParameterFilePath, parameterFileText("./input/example.txt"));
+    QVERIFY(parquo::useLanguage(language));
+    AnsweringWindow window;
+
+    QCOMPARE(part<QLabel>(window, "boundValue")->text(), bound);
+    QCOMPARE(part<QLabel>(window, "boundValue")->toolTip(), toolTip);
+}
+
 void NestingToolTest::exportsEachFormatThatReadsBack_data()
 {
     QTest::addColumn<QString>("fileName");

@@ -18,6 +18,8 @@ private slots:
     void progressAndPlotShowTheBestSoFarAndTheBound();
     void theFiguresOfTheShownLayoutStandBesideIt_data();
     void theFiguresOfTheShownLayoutStandBesideIt();
+    void theBoundSaysWhichBoundGivesIt_data();
+    void theBoundSaysWhichBoundGivesIt();
     void exportsEachFormatThatReadsBack_data();
     void exportsEachFormatThatReadsBack();
     void everyValueAndLabelShowsWholeAtTheMinimumSize_data();

@@ -50,8 +50,8 @@ Outcome run(const std::vector<std::string>& args)
 const std::string Fixtures = "tests/fixtures/";
 
 // The lines before the tables of the two sample problems the tests lay out.
-const std::string TwoPiecesFacts = "two-pieces-5x2.txt: 2 pieces, strip width 10, total area 20, lower bound 2\n";
-const std::string ExampleFacts = "example.txt: 4 pieces, strip width 10, total area 30, lower bound 3\n";
+const std::string TwoPiecesFacts = "two-pieces-5x2.txt: 2 pieces, strip width 10, total area 20, lower bound 2 by area\n";
+const std::string ExampleFacts = "example.txt: 4 pieces, strip width 10, total area 30, lower bound 3 by area\n";
 
 // The layout table of tests/fixtures/example-orders.out on the example: line 2 is blank,
 // and the order on line 5 leaves the 6 x 1 piece no room beside the 5 x 2 piece, so it
@@ -771,7 +771,7 @@ TEST(CommandLine, NamesTheProblemsUnitBesideItsLengths)
     const Outcome outcome =
         run({"layout", Fixtures + "unit-cm.txt", "--csv", csv, "--svg", temporary.path.string()});
     EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
-    EXPECT_EQ(linesOf(outcome.out)[0], "unit-cm.txt: 2 pieces, strip width 4 cm, total area 4, lower bound 1 cm");
+    EXPECT_EQ(linesOf(outcome.out)[0], "unit-cm.txt: 2 pieces, strip width 4 cm, total area 4, lower bound 1 cm by area");
     EXPECT_EQ(linesOf(contentsOf(csv))[0], "line,piece,type,x (cm),y (cm),width (cm),height (cm)");
     EXPECT_NE(contentsOf(temporary.path / "line_1.svg").find("<title>unit-cm.txt: fitness 100, height 1 cm</title>"),
               std::string::npos);
@@ -787,7 +787,7 @@ TEST(CommandLine, GivesLengthsInTheUnitAndNamesThePiecesOfNamedTypes)
     const std::string csv = (temporary.path / "p.csv").string();
     const Outcome outcome = run({"layout", problem, "--csv", csv, "--svg", temporary.path.string()});
     EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
-    EXPECT_EQ(outcome.out, "named-pieces-0.1mm.txt: 4 pieces, strip width 1 mm, total area 30, lower bound 0.3 mm\n"
+    EXPECT_EQ(outcome.out, "named-pieces-0.1mm.txt: 4 pieces, strip width 1 mm, total area 30, lower bound 0.3 mm by area\n"
                            "line\tfitness\theight\tgap\n1\t100\t0.3\t0.00%\n");
     EXPECT_EQ(contentsOf(csv), "line,piece,type,x (mm),y (mm),width (mm),height (mm),rotated,name\n"
                                "1,0,1,0,0,0.6,0.1,0,\"Top, front\"\n"
@@ -1401,7 +1401,7 @@ TEST(CommandLine, RunsOneSearchAsIslandsOverMpi)
         const std::string out = contentsOf(temporary.path / "out.txt");
         EXPECT_EQ(occurrences(out, "-- EVO, version"), 1u) << "island 1 writes nothing to standard output";
         EXPECT_EQ(out.find("-- EVO, version 1.4.1 --\nRunning 2 islands over MPI.\n"), 0u) << out;
-        const std::string facts = "C1P1.txt: 16 pieces, strip width 20, total area 400, lower bound 20\n";
+        const std::string facts = "C1P1.txt: 16 pieces, strip width 20, total area 400, lower bound 20 by area\n";
         const std::size_t table = out.rfind(facts + RunTableHeader);
         ASSERT_NE(table, std::string::npos) << out;
         rows[repeat] = firstColumns(out.substr(table + facts.size() + RunTableHeader.size()), 6);
@@ -1519,7 +1519,7 @@ TEST(CommandLine, RefusesToMergeWhatDoesNotMatch)
          ExitBadInput,
          path("example.txt") + ":1: its runs searched another problem than those of " + path("c1.txt") + ": \""
              + example.substr(0, example.find('\n')) + "\", not \"" + "C1P1.txt: 16 pieces, strip width 20, total area "
-             "400, lower bound 20\""},
+             "400, lower bound 20 by area\""},
         {"fewer orders than runs", {path("short.out"), path("c1.txt")}, ExitBadInput,
          path("short.out") + " holds 1 order, but its run table " + path("c1.txt") + " has 2 runs"},
         {"a result file of another problem", {path("example.out"), path("c1.txt")}, ExitBadInput,

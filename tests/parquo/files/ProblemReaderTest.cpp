@@ -244,7 +244,8 @@ TEST(ProblemReader, ReadsAreasBeyond32Bits)
     const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, {0, 1, 2});
     EXPECT_EQ(layout->height, 160000);
     EXPECT_EQ(layout->fitness, 75.0);
-    EXPECT_EQ(heightLowerBound(problem), 120000);
+    EXPECT_EQ(lowerBounds(problem).front().height, 120000);
+    EXPECT_EQ(heightLowerBound(problem), 160000);
 }
 
 TEST(ProblemReader, WithoutAQuantityLineHasNoPieces)

@@ -12,8 +12,9 @@
 namespace parquo {
 namespace {
 
-// Three pieces of 4 x 3 cells on a strip 10 cells wide: the lower bound is 4 rows (36
-// cells), but only two pieces fit side by side, so every layout is 6 rows high.
+// Three pieces of 4 x 3 cells on a strip 10 cells wide: their area asks for 4 rows (36
+// cells), but only two pieces fit side by side, so every layout is 6 rows high, and the
+// lower bound knows it.
 const char* const ThreeTallPieces = "size: 3\nwidth: W: 10\nquantity\n1 3\nx 0 3 3 0\ny 0 0 2 2\n";
 
 // An evaluation operator that loaded `problemFile`, as a run's engine loads it.
@@ -81,7 +82,7 @@ TEST(FinishedRuns, RefusesAReportForTheFirstThingThatWentWrong)
     for (const auto& c : cases)
         EXPECT_EQ(batch.runs.refusalOf(c.report), c.refusal) << c.name;
     EXPECT_EQ(batch.runs.problemFile(), batch.problem->problemFile());
-    EXPECT_EQ(batch.runs.lowerBound(), 4);
+    EXPECT_EQ(batch.runs.lowerBound(), 6);
 }
 
 TEST(FinishedRuns, WritesEachRunsLineAndLaysItOutAgainstTheBatchsBound)
@@ -96,7 +97,7 @@ TEST(FinishedRuns, WritesEachRunsLineAndLaysItOutAgainstTheBatchsBound)
         ASSERT_TRUE(run->layout);
         EXPECT_EQ(run->layout->height, 6);
         EXPECT_EQ(run->layout->fitness, 60.0);
-        EXPECT_EQ(run->gap, 50.0);
+        EXPECT_EQ(run->gap, 0.0);
         EXPECT_EQ(run->placement, ResultFileWriter::Placement::Kept);
         EXPECT_FALSE(run->lineFailure);
     }
