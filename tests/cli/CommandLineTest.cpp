@@ -1506,6 +1506,13 @@ TEST(CommandLine, RefusesToMergeWhatDoesNotMatch)
     std::ofstream(path("engine-only.txt")) << "-- EVO, version 1.4.1 --\nRandom seed: 3\n";
     std::ofstream(path("bad-row.txt")) << contentsOf(path("c1.txt")) << "3\t100\t20\n";
     std::ofstream(path("headless.txt")) << RunTableHeader << "1\t100\t20\t0.00%\t3\t10\t0.00\n";
+    std::ofstream(path("long-line.txt")) << std::string(100000, 'x') << '\n' << RunTableHeader;
+    std::ofstream(path("huge.txt")) << "huge.txt: 999999999 pieces, strip width 10, total area 1, lower bound 1 by area\n"
+                                    << RunTableHeader;
+    const std::string c1Facts = "C1P1.txt: 16 pieces, strip width 20, total area 400, lower bound 20 by area\n";
+    std::ofstream(path("word-fitness.txt")) << c1Facts << RunTableHeader << "1\tabc\t20\t0.00%\t3\t10\t0.00\n";
+    std::ofstream(path("long-height.txt")) << c1Facts << RunTableHeader
+                                           << "1\t100\t999999999999999999999\t0.00%\t3\t10\t0.00\n";
     const std::string merged = path("merged.out");
 
     const struct {
@@ -1532,6 +1539,18 @@ TEST(CommandLine, RefusesToMergeWhatDoesNotMatch)
         {"a table without the problem's line", {path("c1.out"), path("headless.txt")}, ExitBadInput,
          path("headless.txt") + ":1: the run table's header follows no problem's line (\"NAME: N pieces, strip width "
                                 "W, ...\")"},
+        {"a line of 100,000 characters before the header", {path("c1.out"), path("long-line.txt")}, ExitBadInput,
+         path("long-line.txt") + ":2: the run table's header follows no problem's line (\"NAME: N pieces, strip width "
+                                 "W, ...\")"},
+        {"more pieces than a problem holds", {path("c1.out"), path("huge.txt")}, ExitBadInput,
+         path("huge.txt") + ":1: the problem's line gives 999999999 pieces and 0 turn tokens, more than a problem holds "
+                            "(at most 1000000 pieces, a token each)"},
+        {"a fitness that is no number", {path("c1.out"), path("word-fitness.txt")}, ExitBadInput,
+         path("word-fitness.txt") + ":3: expected a row of the run table (run, fitness, height, gap, seed, evaluations, "
+                                    "seconds), found \"1\tabc\t20\t0.00%\t3\t10\t0.00\""},
+        {"a height beyond any length", {path("c1.out"), path("long-height.txt")}, ExitBadInput,
+         path("long-height.txt") + ":3: expected a row of the run table (run, fitness, height, gap, seed, evaluations, "
+                                   "seconds), found \"1\t100\t999999999999999999999\t0.00%\t3\t10\t0.00\""},
         {"a missing table", {path("c1.out"), path("none.txt")}, ExitBadInput, path("none.txt") + ": cannot open the run table"},
         {"a folder as table", {path("c1.out"), temporary.path.string()}, ExitBadInput,
          temporary.path.string() + ": not a regular file"},
