@@ -4,10 +4,10 @@
 //   parquo_generate SHAPE --seed S [--count N] --folder DIR
 //
 // Shapes:
-//   cutlist   a workshop's cut list on a roll 1200 mm wide: 40 part types, 3 to 13 of each;
-//             16 types of long parts wider than half the roll (620 to 1150 mm by 450 to
-//             750 mm), which cannot stand side by side as given, and 24 of smaller ones
-//             (100 to 500 by 100 to 400 mm); a kerf of 3 mm and trims of 10 mm at the sides
+//   cutlist   a workshop's cut list on a roll 1200 mm wide, 344 parts of 41 types: 144 long
+//             parts wider than half the roll (16 types of 9, 620 to 1150 mm by 450 to 750 mm),
+//             which cannot stand side by side as given, and 200 smaller ones (25 types of 8,
+//             100 to 300 mm by 100 to 300 mm); a kerf of 3 mm and trims of 10 mm at the sides
 //             and 5 mm at the start and end. Each seed gives the list twice: as given
 //             ("_given"), and with turning allowed ("_turn"), where every type may turn but
 //             every fifth, whose grain is locked.
@@ -43,11 +43,11 @@ std::vector<Part> cutList(unsigned seed)
     std::mt19937 random(seed);
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     std::vector<Part> parts;
-    for (int type = 1; type <= 40; ++type) {
+    for (int type = 1; type <= 41; ++type) {
         const bool longPart = type <= 16;
-        const int width = longPart ? between(620, 1150) : between(100, 500);
-        const int height = longPart ? between(450, 750) : between(100, 400);
-        parts.push_back({type, width, height, between(3, 13)});
+        const int width = longPart ? between(620, 1150) : between(100, 300);
+        const int height = longPart ? between(450, 750) : between(100, 300);
+        parts.push_back({type, width, height, longPart ? 9 : 8});
     }
     return parts;
 }
