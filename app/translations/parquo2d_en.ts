@@ -455,8 +455,8 @@
         <translation>The algorithm is running: %1 of %2 runs done.</translation>
     </message>
     <message>
-        <source>Zaustavlja izvršavanje nakon generacije u tijeku (Esc); najbolji dosad nađeni rasporedi ostaju.</source>
-        <translation>Stops the runs after the generation under way (Esc); the best layouts found so far stay.</translation>
+        <source>Odmah zaustavlja izvršavanje (Esc); najbolji dosad nađeni rasporedi ostaju.</source>
+        <translation>Stops the runs at once (Esc); the best layouts found so far stay.</translation>
     </message>
     <message>
         <source>Čita izlaznu datoteku i ponovno slaže njene redoslijede.</source>
