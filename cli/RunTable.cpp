@@ -35,6 +35,7 @@ RunTable readRunTable(std::istream& in, const std::string& fileName)
     const std::string header(RunTableHeader, std::string(RunTableHeader).size() - 1);
     const std::regex factsPattern("^[^\n]*: ([0-9]{1,9}) pieces(?: and ([0-9]{1,9}) turn tokens)?, strip width .*$");
     std::optional<RunTable> table;
+    bool tableEnded = false;
     std::string previous;
     std::size_t previousNumber = 0;
     std::size_t number = 0;
@@ -49,9 +50,12 @@ RunTable readRunTable(std::istream& in, const std::string& fileName)
                                     + ": the run table's header follows no problem's line (\"NAME: N pieces, strip "
                                       "width W, ...\")");
             table.emplace();
+            tableEnded = false;
             table->facts = previous;
             table->factsLine = previousNumber;
             table->orderLength = std::stoul(facts[1]) + (facts[2].matched ? std::stoul(facts[2]) : 0);
+        } else if (table && (tableEnded || line.empty())) {
+            tableEnded = true;
         } else if (table) {
             const std::vector<std::string> fields = fieldsOf(line);
             if (fields.size() != RunTable::FieldCount || !isWholeNumber(fields[RunTable::Run])
