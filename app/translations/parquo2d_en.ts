@@ -613,6 +613,10 @@
         <translation>finished</translation>
     </message>
     <message>
+        <source>optimalna</source>
+        <translation>optimal</translation>
+    </message>
+    <message>
         <source>zaustavljena</source>
         <translation>stopped</translation>
     </message>
@@ -744,8 +748,8 @@
         <translation>The starting number of the random number generator (randomizer.seed): run k uses the seed + k − 1, so it can be repeated; 0 gives every run a new seed.</translation>
     </message>
     <message>
-        <source>Iteracija staje čim raspored dosegne donju granicu visine, niže se ne može (term.bound).</source>
-        <translation>A run stops as soon as a layout reaches the lower bound of the height, below which none can go (term.bound).</translation>
+        <source>Iteracija staje čim dokaže da je raspored optimalan: kad dosegne donju granicu visine, niže se ne može, kad isproba sve redoslijede dijelova ili kad egzaktna pretraga nađe raspored bez gubitka (term.bound).</source>
+        <translation>A run stops as soon as it proves its layout optimal: when the layout reaches the lower bound of the height, below which none can go, when it has tried every order of the pieces, or when the exact search finds a layout without waste (term.bound).</translation>
     </message>
 </context>
 <context>
@@ -753,6 +757,22 @@
     <message>
         <source>Došlo je do pogreške pri inicijalizaciji algoritma.</source>
         <translation>The algorithm could not be initialised.</translation>
+    </message>
+    <message>
+        <source>Raspored je optimalan: visok je koliko donja granica.</source>
+        <translation>The layout is optimal: it is as low as the lower bound.</translation>
+    </message>
+    <message>
+        <source>Raspored je optimalan: isprobani su svi redoslijedi dijelova.</source>
+        <translation>The layout is optimal: every order of the pieces was tried.</translation>
+    </message>
+    <message>
+        <source>Raspored je optimalan: egzaktna pretraga našla je raspored bez gubitka.</source>
+        <translation>The layout is optimal: the exact search found a layout without waste.</translation>
+    </message>
+    <message>
+        <source>Raspored je optimalan.</source>
+        <translation>The layout is optimal.</translation>
     </message>
 </context>
 <context>
