@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ProgressNotes.h"
 #include "cli/RunTable.h"
 #include "evo/core/Communicator.h"
 #include "evo/core/InputFile.h"
@@ -72,11 +73,12 @@ const char* const Usage =
     "           bound of the height, and a table\n"
     "           \"run<TAB>fitness<TAB>height<TAB>gap<TAB>seed<TAB>evaluations<TAB>seconds\"\n"
     "           has one row per run (gap: how far the height is above the lower bound).\n"
-    "           A run that proved its layout optimal stops at once; after the table,\n"
-    "           a blank line and a line \"run N: optimal: REASON\" for each such run\n"
-    "           say how: \"equals the lower bound\", \"every order tried\" (a problem\n"
-    "           of few pieces has all its orders tried first) or \"the exact search\n"
-    "           closed\".\n"
+    "           With term.bound 1, as shipped, a run that proved its layout optimal\n"
+    "           stops at once; after the table come a blank line and, for each such\n"
+    "           run, a line \"run N: optimal: REASON\" that says how: \"equals the\n"
+    "           lower bound\", \"every order tried\" (a problem of few pieces has all\n"
+    "           its orders tried first) or \"the exact search closed\". A batch that\n"
+    "           takes long notes on standard error every ten seconds how far it came.\n"
     "           Ctrl+C stops the runs under way at once (a run laying out a very large\n"
     "           problem finishes that layout first); their best orders so far are\n"
     "           written and the status is 130.\n"
@@ -702,6 +704,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     std::string proofs;
     const auto writeTable = [&] { out << facts << table << (proofs.empty() ? "" : "\n" + proofs); };
     std::vector<std::string> failures;
+    std::optional<ProgressNotes> notes;
     const auto stop = [&](const std::string& why) {
         writeTable();
         throw std::runtime_error(why);
@@ -740,9 +743,9 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
             stop(finished.lineFailure->what());
         const ResultFileWriter& resultFile = finishedRuns.resultFile();
         if (finished.placement == ResultFileWriter::Placement::Remade)
-            err << "parquo2d-cli: " << resultFile.path().string()
-                << ": the result file was removed during the batch; its " << resultFile.lineCount()
-                << " lines were written to it again\n";
+            notes->say("parquo2d-cli: " + resultFile.path().string()
+                       + ": the result file was removed during the batch; its "
+                       + std::to_string(resultFile.lineCount()) + " lines were written to it again");
         const Problem& problem = report.problem->problem();
         const parquo_graphics::GraphicsStructP& layout = finished.layout;
         if (placements)
@@ -756,10 +759,15 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
                  + '\t' + std::to_string(report.evaluations) + '\t' + seconds + '\n';
         if (report.stopReason.rfind(evo::Services::OptimalPrefix, 0) == 0)
             proofs += "run " + run + ": " + report.stopReason + '\n';
+        notes->runEnded();
         return true;
     };
     try {
+        // NOTE: the notes end with the batch, before anything else is written to `err`.
+        if (writes)
+            notes.emplace(err, ProgressNotes::Clock::now());
         runSearchBatch(settings, onStart, onReport);
+        notes.reset();
     } catch (const RunCountConflict& conflict) {
         throw UsageError{"--runs " + std::to_string(settings.runs) + " and \"batch.repeats\" "
                          + std::to_string(conflict.repeats()) + " in " + parameterFile
