@@ -66,6 +66,9 @@ struct RunResult {
     double seconds = 0.0;
     // Whether a stop ended the run before its own end: the layout is its best so far.
     bool cut = false;
+    // How the run proved its layout optimal, in the window's words (optimalityText); empty
+    // when it did not.
+    QString proof;
 };
 
 }  // namespace parquo

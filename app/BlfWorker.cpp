@@ -171,6 +171,7 @@ void BlfWorker::runBatch(QVector<RunResult>& results, QStringList& warnings)
         result.evaluations = report.evaluations;
         result.seconds = report.seconds;
         result.cut = report.cut;
+        result.proof = optimalityText(report.stopReason);
         results.append(result);
         emit runFinished(result);
         if (finished.lineFailure)

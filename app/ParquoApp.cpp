@@ -668,7 +668,7 @@ void ParquoApp::showStatus(const QString& text)
 ParquoEvalOpP ParquoApp::loadConfiguredProblem()
 {
     auto evalOp = std::make_shared<ParquoEvalOp>();
-    RunSettings settings{ProgramName, DefaultParameterFile, {}, {}, 1, {}};
+    RunSettings settings{ProgramName, DefaultParameterFile, {}, {}, 1, {}, {}};
     // NOTE: the engine loads the problem of a file that asks it for a batch of its own only
     // as each run of the batch starts, so it is asked for a single run here.
     settings.overrides.emplace_back("batch.repeats", "1");
@@ -891,8 +891,7 @@ void ParquoApp::applyTexts()
     ui->actionCroatian->setChecked(currentLanguage() == QLatin1String("hr"));
     ui->actionEnglish->setChecked(currentLanguage() == QLatin1String("en"));
     settingsForm->retranslate();
-    ui->stopButton->setToolTip(tr("Zaustavlja izvršavanje nakon generacije u tijeku (Esc); najbolji dosad nađeni "
-                                  "rasporedi ostaju."));
+    ui->stopButton->setToolTip(tr("Odmah zaustavlja izvršavanje (Esc); najbolji dosad nađeni rasporedi ostaju."));
     ui->loadOutputButton->setToolTip(tr("Čita izlaznu datoteku i ponovno slaže njene redoslijede."));
     runs->retranslate();
     ui->convergencePlot->retranslate();

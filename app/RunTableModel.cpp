@@ -105,7 +105,8 @@ void RunTableModel::finishRun(const RunResult& result)
     run.seed = result.seed;
     run.evaluations = result.evaluations;
     run.seconds = result.seconds;
-    run.state = result.cut ? RunState::Cut : RunState::Done;
+    run.state = endState(result);
+    run.proof = result.proof;
     emitRowChanged(result.run - 1);
 }
 
@@ -122,7 +123,8 @@ void RunTableModel::keepRuns(const QVector<RunResult>& results)
         run.seed = result.seed;
         run.evaluations = result.evaluations;
         run.seconds = result.seconds;
-        run.state = result.cut ? RunState::Cut : RunState::Done;
+        run.state = endState(result);
+        run.proof = result.proof;
         runs.push_back(std::move(run));
     }
     endResetModel();
@@ -170,9 +172,11 @@ QVariant RunTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole)
         return index.column() == State ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    const RunRow* run = orderedProblem ? nullptr : &runs[static_cast<std::size_t>(index.row())];
+    if (role == Qt::ToolTipRole)
+        return run && index.column() == State && !run->proof.isEmpty() ? QVariant(run->proof) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
-    const RunRow* run = orderedProblem ? nullptr : &runs[static_cast<std::size_t>(index.row())];
     const bool hasLayout = orderedProblem || run->layout;
     switch (static_cast<Column>(index.column())) {
     case Number:
@@ -264,7 +268,8 @@ QString RunTableModel::longestValue(Column column) const
     case State: {
         QString longest;
         RunRow run;
-        for (const RunState state : {RunState::Waiting, RunState::Running, RunState::Done, RunState::Cut}) {
+        for (const RunState state :
+             {RunState::Waiting, RunState::Running, RunState::Done, RunState::Optimal, RunState::Cut}) {
             run.state = state;
             const QString text = stateText(run);
             if (text.size() > longest.size())
@@ -304,10 +309,19 @@ QString RunTableModel::stateText(const RunRow& run) const
         return tr("u tijeku");
     case RunState::Done:
         return tr("gotova");
+    case RunState::Optimal:
+        return tr("optimalna");
     case RunState::Cut:
         return tr("zaustavljena");
     }
     return {};
+}
+
+RunTableModel::RunState RunTableModel::endState(const RunResult& result)
+{
+    if (result.cut)
+        return RunState::Cut;
+    return result.proof.isEmpty() ? RunState::Done : RunState::Optimal;
 }
 
 void RunTableModel::emitRowChanged(int row)

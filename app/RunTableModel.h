@@ -88,7 +88,7 @@ public:
     QString longestValue(Column column) const;
 
 private:
-    enum class RunState { Waiting, Running, Done, Cut };
+    enum class RunState { Waiting, Running, Done, Optimal, Cut };
 
     struct RunRow {
         std::int64_t number = 0;
@@ -98,6 +98,8 @@ private:
         std::optional<std::uint64_t> evaluations;
         std::optional<double> seconds;
         std::optional<RunState> state;
+        // How the run proved its layout optimal; empty when it did not.
+        QString proof;
     };
 
     struct Figures {
@@ -107,6 +109,9 @@ private:
 
     Figures figuresAt(int row) const;
     QString stateText(const RunRow& run) const;
+
+    // The state a run that ended with `result` is in.
+    static RunState endState(const RunResult& result);
     void emitRowChanged(int row);
 
     Numbering rowNumbering = Numbering::Run;

@@ -281,8 +281,9 @@ void SettingsForm::retranslate()
                                      "(term.seconds); 0 znači bez ograničenja."));
     widgets.seed->setToolTip(tr("Početni broj generatora slučajnih brojeva (randomizer.seed): iteracija k koristi "
                                 "sjeme + k − 1, pa se može ponoviti; 0 daje svakoj iteraciji novo sjeme."));
-    widgets.stopAtBound->setToolTip(tr("Iteracija staje čim raspored dosegne donju granicu visine, niže se ne može "
-                                       "(term.bound)."));
+    widgets.stopAtBound->setToolTip(tr("Iteracija staje čim dokaže da je raspored optimalan: kad dosegne donju "
+                                       "granicu visine, niže se ne može, kad isproba sve redoslijede dijelova ili kad "
+                                       "egzaktna pretraga nađe raspored bez gubitka (term.bound)."));
     algorithmChosen();
     showOperatorSums();
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "evo/core/Services.h"
+#include "evo/ordersearch/BeamSearch.h"
+#include "evo/ordersearch/OrderSearch.h"
 #include "parquo/layout/LowerBound.h"
 #include "parquo/layout/Problem.h"
+#include "parquo/search/ParquoEvalOp.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -20,6 +24,25 @@ constexpr const char* ProgramName = "Parquo 2D";
 inline QString initialisationFailedText()
 {
     return QCoreApplication::translate("parquo::WindowTexts", "Došlo je do pogreške pri inicijalizaciji algoritma.");
+}
+
+// How a run that stopped for `stopReason` (RunReport::stopReason) proved its layout
+// optimal, in the language chosen; empty when it did not.
+inline QString optimalityText(const std::string& stopReason)
+{
+    const std::string prefix = evo::Services::OptimalPrefix;
+    if (stopReason.rfind(prefix, 0) != 0)
+        return {};
+    const std::string proof = stopReason.substr(prefix.size());
+    const char* const context = "parquo::WindowTexts";
+    if (proof == ParquoEvalOp::BoundReason)
+        return QCoreApplication::translate(context, "Raspored je optimalan: visok je koliko donja granica.");
+    if (proof == evo::Permutation::OrderSearch::EveryOrderTried)
+        return QCoreApplication::translate(context, "Raspored je optimalan: isprobani su svi redoslijedi dijelova.");
+    if (proof == evo::Permutation::BeamSearch::ExactSearchClosed)
+        return QCoreApplication::translate(context,
+                                           "Raspored je optimalan: egzaktna pretraga našla je raspored bez gubitka.");
+    return QCoreApplication::translate(context, "Raspored je optimalan.");
 }
 
 // A gap as the window shows it: percent with two decimals, a figure halfway between two

@@ -1,8 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "cli/ProgressNotes.h"
 #include "cli/RunTable.h"
 #include "evo/core/Communicator.h"
 #include "evo/core/InputFile.h"
+#include "evo/core/Services.h"
 #include "evo/engine/OutputFiles.h"
 #include "evo/engine/State.h"
 #include "parquo/files/CsvLine.h"
@@ -49,10 +51,10 @@ namespace {
 
 const char* const Usage =
     "Usage: parquo2d-cli run [PARAMETER_FILE] [--runs N] [--jobs N] [--seed S] [--time SECONDS]\n"
-    "                        [--output RESULT_FILE] [--csv FILE] [--svg DIR]\n"
+    "                        [--evaluations N] [--output RESULT_FILE] [--csv FILE] [--svg DIR]\n"
     "       parquo2d-cli run PROBLEM_FILE|CUT_LIST [CUT_OPTIONS] [--runs N] [--jobs N]\n"
-    "                        [--seed S] [--time SECONDS] [--output RESULT_FILE]\n"
-    "                        [--csv FILE] [--svg DIR]\n"
+    "                        [--seed S] [--time SECONDS] [--evaluations N]\n"
+    "                        [--output RESULT_FILE] [--csv FILE] [--svg DIR]\n"
     "       parquo2d-cli layout PROBLEM_FILE [RESULT_FILE] [--csv FILE] [--svg DIR]\n"
     "       parquo2d-cli merge RESULT_FILE TABLE [RESULT_FILE TABLE ...] --output RESULT_FILE\n"
     "       parquo2d-cli check PROBLEM_FILE PLACEMENTS_FILE\n"
@@ -72,8 +74,15 @@ const char* const Usage =
     "           bound of the height with the bound that gives it, and a table\n"
     "           \"run<TAB>fitness<TAB>height<TAB>gap<TAB>seed<TAB>evaluations<TAB>seconds\"\n"
     "           has one row per run (gap: how far the height is above the lower bound).\n"
-    "           Ctrl+C stops the runs under way after their generation; their best\n"
-    "           orders so far are written and the status is 130.\n"
+    "           With term.bound 1, as shipped, a run that proved its layout optimal\n"
+    "           stops at once; after the table come a blank line and, for each such\n"
+    "           run, a line \"run N: optimal: REASON\" that says how: \"equals the\n"
+    "           lower bound\", \"every order tried\" (a problem of few pieces has all\n"
+    "           its orders tried first) or \"the exact search closed\". A batch that\n"
+    "           takes long notes on standard error every ten seconds how far it came.\n"
+    "           Ctrl+C stops the runs under way at once (a run laying out a very large\n"
+    "           problem finishes that layout first); their best orders so far are\n"
+    "           written and the status is 130.\n"
     "           A parameter file whose \"batch.repeats\" N is above 1 has the engine\n"
     "           make its own batch of N runs, one after another, each with its own\n"
     "           log file (\"log.filename\" with _1, _2, ... before its extension);\n"
@@ -127,7 +136,14 @@ const char* const Usage =
     "  --seed S              run: run k draws its random numbers from the seed S + k - 1\n"
     "                        (S from 1), instead of the parameter file's randomizer.seed.\n"
     "  --time SECONDS        run: how long each run may search (fractions allowed),\n"
-    "                        instead of the parameter file's term.seconds.\n"
+    "                        instead of the parameter file's term.seconds. A run\n"
+    "                        stopped by time repeats from its seed only as far as\n"
+    "                        the machine's speed allows.\n"
+    "  --evaluations N       run: each run stops after N evaluations of orders (the\n"
+    "                        generation under way ends first), N from 1, instead of\n"
+    "                        the parameter file's term.eval; without --time the\n"
+    "                        file's term.seconds is dropped. Such a run repeats\n"
+    "                        exactly from its seed.\n"
     "  --output RESULT_FILE  run: the result file, instead of the problem's default;\n"
     "                        merge: the merged result file.\n"
     "  --width W             convert, and run with a cut list: the strip width.\n"
@@ -449,6 +465,9 @@ std::uint64_t wholeOption(const std::string& name, const std::string& text, std:
     return static_cast<std::uint64_t>(*value);
 }
 
+// The most evaluations --evaluations takes: the most a whole number option may be.
+constexpr std::uint64_t MaxEvaluations = 9223372036854775807u;
+
 // The seconds `text` gives --time: a number above 0, fractions allowed. Throws UsageError.
 std::string secondsOption(const std::string& text)
 {
@@ -614,6 +633,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     command.addOption("--jobs", "N", "a number");
     command.addOption("--seed", "S", "a number");
     command.addOption("--time", "SECONDS", "a number");
+    command.addOption("--evaluations", "N", "a number");
     command.addOption("--output", "RESULT_FILE", "a file");
     command.addOption("--csv", "FILE", "a file");
     command.addOption("--svg", "DIR", "a folder");
@@ -684,8 +704,17 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         settings.run.overrides.emplace_back("randomizer.seed", std::to_string(wholeOption(
             "--seed", *seed, 1, largest, settings.runs > 1 ? " for " + std::to_string(settings.runs) + " runs" : "")));
     }
-    if (const std::optional<std::string> time = command.option("--time"))
+    const std::optional<std::string> time = command.option("--time");
+    if (time)
         settings.run.overrides.emplace_back("term.seconds", secondsOption(*time));
+    if (const std::optional<std::string> evaluations = command.option("--evaluations")) {
+        settings.run.overrides.emplace_back(
+            "term.eval", std::to_string(wholeOption("--evaluations", *evaluations, 1, MaxEvaluations)));
+        // NOTE: a limit of time would end the runs as soon as the machine's speed has it, and
+        // runs limited by evaluations are to repeat exactly.
+        if (!time)
+            settings.run.dropped.push_back("term.seconds");
+    }
     if (svgFolder && writes)
         createDrawingFolder(*svgFolder);
     // NOTE: every run starts from the parameter file as it was when the batch began: a run
@@ -699,9 +728,13 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     std::optional<PlacementsFile> placements;
     std::string facts;
     std::string table = RunTableHeader;
+    // NOTE: after the table and a blank line, which ends it for merge.
+    std::string proofs;
+    const auto writeTable = [&] { out << facts << table << (proofs.empty() ? "" : "\n" + proofs); };
     std::vector<std::string> failures;
+    std::optional<ProgressNotes> notes;
     const auto stop = [&](const std::string& why) {
-        out << facts << table;
+        writeTable();
         throw std::runtime_error(why);
     };
     const auto onStart = [&](const ParquoEvalOp& first) {
@@ -740,9 +773,9 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
             stop(finished.lineFailure->what());
         const ResultFileWriter& resultFile = finishedRuns.resultFile();
         if (finished.placement == ResultFileWriter::Placement::Remade)
-            err << "parquo2d-cli: " << resultFile.path().string()
-                << ": the result file was removed during the batch; its " << resultFile.lineCount()
-                << " lines were written to it again\n";
+            notes->say("parquo2d-cli: " + resultFile.path().string()
+                       + ": the result file was removed during the batch; its "
+                       + std::to_string(resultFile.lineCount()) + " lines were written to it again");
         const Problem& problem = report.problem->problem();
         const parquo_graphics::GraphicsStructP& layout = finished.layout;
         char seconds[32];
@@ -761,16 +794,23 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         } catch (const std::exception& failure) {
             stop(failure.what());
         }
+        if (report.stopReason.rfind(evo::Services::OptimalPrefix, 0) == 0)
+            proofs += "run " + run + ": " + report.stopReason + '\n';
+        notes->runEnded();
         return true;
     };
     try {
+        // NOTE: the notes end with the batch, before anything else is written to `err`.
+        if (writes)
+            notes.emplace(err, ProgressNotes::Clock::now());
         runSearchBatch(settings, onStart, onReport);
+        notes.reset();
     } catch (const RunCountConflict& conflict) {
         throw UsageError{"--runs " + std::to_string(settings.runs) + " and \"batch.repeats\" "
                          + std::to_string(conflict.repeats()) + " in " + parameterFile
                          + " both ask for a number of runs; give one of them"};
     }
-    out << facts << table;
+    writeTable();
     if (interrupt && *interrupt) {
         if (writes)
             err << "parquo2d-cli: stopped; the runs under way wrote their best orders so far\n";

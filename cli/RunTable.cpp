@@ -100,6 +100,7 @@ RunTable readRunTable(std::istream& in, const std::string& fileName)
 {
     const std::string header(RunTableHeader, std::string(RunTableHeader).size() - 1);
     std::optional<RunTable> table;
+    bool tableEnded = false;
     std::string previous;
     std::size_t previousNumber = 0;
     std::size_t number = 0;
@@ -120,9 +121,12 @@ RunTable readRunTable(std::istream& in, const std::string& fileName)
                                     + " turn tokens, more than a problem holds (at most "
                                     + std::to_string(MaxPieceCount) + " pieces, a token each)");
             table.emplace();
+            tableEnded = false;
             table->facts = previous;
             table->factsLine = previousNumber;
             table->orderLength = counts->first + counts->second;
+        } else if (table && (tableEnded || line.empty())) {
+            tableEnded = true;
         } else if (table) {
             const std::vector<std::string> fields = fieldsOf(line);
             if (!isRow(fields))

@@ -41,9 +41,11 @@ struct RunTable {
 
 // Reads the run table at the end of `in`, a run's standard output, naming the file
 // `fileName` in messages: whatever the engine printed before the table is passed over, and
-// every line after its header must be a row. Throws RunTableError when there is no table,
-// when the line before its header is not a problem's line, or when a line after the header
-// is not a row: seven fields separated by TABs, the run and the seed whole numbers.
+// every line after its header must be a row up to a blank line, after which the lines (the
+// runs that proved their layout optimal) are passed over. Throws RunTableError when there
+// is no table, when the line before its header is not a problem's line, or when a line
+// after the header and before a blank line is not a row: seven fields separated by TABs,
+// the run and the seed whole numbers.
 RunTable readRunTable(std::istream& in, const std::string& fileName);
 
 }  // namespace parquo

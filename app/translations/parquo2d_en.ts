@@ -459,8 +459,8 @@
         <translation>The algorithm is running: %1 of %2 runs done.</translation>
     </message>
     <message>
-        <source>Zaustavlja izvršavanje nakon generacije u tijeku (Esc); najbolji dosad nađeni rasporedi ostaju.</source>
-        <translation>Stops the runs after the generation under way (Esc); the best layouts found so far stay.</translation>
+        <source>Odmah zaustavlja izvršavanje (Esc); najbolji dosad nađeni rasporedi ostaju.</source>
+        <translation>Stops the runs at once (Esc); the best layouts found so far stay.</translation>
     </message>
     <message>
         <source>Čita izlaznu datoteku i ponovno slaže njene redoslijede.</source>
@@ -617,6 +617,10 @@
         <translation>finished</translation>
     </message>
     <message>
+        <source>optimalna</source>
+        <translation>optimal</translation>
+    </message>
+    <message>
         <source>zaustavljena</source>
         <translation>stopped</translation>
     </message>
@@ -748,8 +752,8 @@
         <translation>The starting number of the random number generator (randomizer.seed): run k uses the seed + k − 1, so it can be repeated; 0 gives every run a new seed.</translation>
     </message>
     <message>
-        <source>Iteracija staje čim raspored dosegne donju granicu visine, niže se ne može (term.bound).</source>
-        <translation>A run stops as soon as a layout reaches the lower bound of the height, below which none can go (term.bound).</translation>
+        <source>Iteracija staje čim dokaže da je raspored optimalan: kad dosegne donju granicu visine, niže se ne može, kad isproba sve redoslijede dijelova ili kad egzaktna pretraga nađe raspored bez gubitka (term.bound).</source>
+        <translation>A run stops as soon as it proves its layout optimal: when the layout reaches the lower bound of the height, below which none can go, when it has tried every order of the pieces, or when the exact search finds a layout without waste (term.bound).</translation>
     </message>
 </context>
 <context>
@@ -781,6 +785,22 @@
     <message>
         <source>dualno dopustive funkcije na visinama (Fekete i Schepers)</source>
         <translation>dual feasible functions on heights (Fekete and Schepers)</translation>
+    </message>
+    <message>
+        <source>Raspored je optimalan: visok je koliko donja granica.</source>
+        <translation>The layout is optimal: it is as low as the lower bound.</translation>
+    </message>
+    <message>
+        <source>Raspored je optimalan: isprobani su svi redoslijedi dijelova.</source>
+        <translation>The layout is optimal: every order of the pieces was tried.</translation>
+    </message>
+    <message>
+        <source>Raspored je optimalan: egzaktna pretraga našla je raspored bez gubitka.</source>
+        <translation>The layout is optimal: the exact search found a layout without waste.</translation>
+    </message>
+    <message>
+        <source>Raspored je optimalan.</source>
+        <translation>The layout is optimal.</translation>
     </message>
 </context>
 <context>

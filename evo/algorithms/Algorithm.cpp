@@ -2,6 +2,7 @@
 #include "evo/core/EvaluateOp.h"
 
 #include "evo/core/Services.h"
+#include "evo/core/StopCheck.h"
 #include "evo/population/Deme.h"
 #include "evo/population/Individual.h"
 #include "evo/population/Population.h"
@@ -29,9 +30,21 @@ bool Algorithm::runGeneration(ServicesP state)
 
 bool Algorithm::evaluatePopulation(ServicesP state)
 {
+    // NOTE: evaluations of large problems take long; a run told to end meanwhile fills the
+    // rest of its population with copies of the first individual, so that every individual
+    // holds a fitness that belongs to its genotypes.
+    StopCheck stop(*state);
+    IndividualP first;
     for (const DemeP& deme : state->population()->demes()) {
-        for (const IndividualP& individual : *deme)
-            evaluateIndividual(individual);
+        for (std::uint32_t position = 0; position < deme->size(); ++position) {
+            if (first && stop.due()) {
+                deme->put(position, first->clone());
+                continue;
+            }
+            evaluateIndividual((*deme)[position]);
+            if (!first)
+                first = (*deme)[position];
+        }
     }
     return true;
 }

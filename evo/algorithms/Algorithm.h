@@ -36,7 +36,8 @@ public:
     // Declares the algorithm's parameters.
     virtual void declareParameters(ServicesP) {}
 
-    // Evaluates every individual of every deme, in order. True.
+    // Evaluates every individual of every deme, in order; once the run should end at once
+    // (Services::stopDue), the individuals not yet evaluated become copies of the first. True.
     virtual bool evaluatePopulation(ServicesP state);
 
     // The name, also the prefix of the algorithm's parameter keys.

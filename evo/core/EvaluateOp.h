@@ -27,6 +27,9 @@ public:
     // cost at its lower bound, for example). Asked after initialize; empty when unknown.
     virtual std::optional<double> fitnessBound() const { return std::nullopt; }
 
+    // What reaching fitnessBound proves, in the few words of a stop reason after "optimal: ".
+    virtual std::string boundReason() const { return "reaches the fitness bound"; }
+
     // The files the operator reads, from its parameters: files the engine must never write.
     virtual std::vector<std::string> inputFiles(ServicesP) const { return {}; }
 

@@ -15,6 +15,11 @@ public:
     // Performs the step; the engine never examines the result.
     virtual bool apply(ServicesP state) = 0;
 
+    // Whether the run must end at once, asked between evaluations within a generation: true
+    // once a limit the operator watches has passed (a time, a request from outside), so
+    // that its next apply stops the run.
+    virtual bool stopsNow(ServicesP) { return false; }
+
     // Prepares the operator from its parameters; true when it is to be applied.
     virtual bool initialize(ServicesP) { return true; }
 

@@ -34,6 +34,7 @@ using ParamValueP = std::shared_ptr<const ParamValue>;
 // One declared parameter as the registry keeps it.
 struct Param {
     ParamValueP value;  // always of `kind`
+    ParamValueP declared;  // the value it was declared with
     ParamKind kind = ParamKind::None;
     bool overridden = false;  // set by every successful modification after the declaration
     std::string description;

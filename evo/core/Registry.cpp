@@ -51,6 +51,7 @@ bool Registry::declare(const std::string& key, ParamValue value, ParamKind kind,
                                     + " with a default of kind " + kindCode(valueKind(value)));
     Param param;
     param.value = std::make_shared<const ParamValue>(std::move(value));
+    param.declared = param.value;
     param.kind = kind;
     param.description = std::move(description);
     return params.emplace(fullKey, std::move(param)).second;
@@ -73,6 +74,16 @@ bool Registry::modify(const std::string& key, ParamValue value, std::uint32_t in
                                     + ", given a value of kind " + kindCode(valueKind(value)));
     param.value = std::make_shared<const ParamValue>(std::move(value));
     param.overridden = true;
+    return true;
+}
+
+bool Registry::restore(const std::string& key, std::uint32_t index)
+{
+    const auto found = params.find(indexedKey(key, index));
+    if (found == params.end())
+        return false;
+    found->second.value = found->second.declared;
+    found->second.overridden = false;
     return true;
 }
 

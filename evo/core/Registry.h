@@ -36,6 +36,10 @@ public:
     // key. Throws std::invalid_argument when `value` is not of the declared kind.
     bool modify(const std::string& key, ParamValue value, std::uint32_t index = 0);
 
+    // Gives the parameter back the value it was declared with and clears its overridden
+    // mark, as if nothing had modified it; false, changing nothing, for an undeclared key.
+    bool restore(const std::string& key, std::uint32_t index = 0);
+
     // The current value, empty for an undeclared key.
     ParamValueP get(const std::string& key, std::uint32_t index = 0) const;
 

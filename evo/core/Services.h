@@ -7,6 +7,7 @@
 #include "evo/core/Registry.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace evo {
@@ -18,6 +19,9 @@ namespace evo {
 // apart from the orchestration above it.
 class Services {
 public:
+    // The words that begin the stop reason of a run that proved its best individual optimal.
+    static constexpr const char* OptimalPrefix = "optimal: ";
+
     virtual ~Services() = default;
 
     virtual RegistryP registry() const = 0;
@@ -49,6 +53,26 @@ public:
 
     // Asks the run to stop before its next generation.
     virtual void requestTermination() = 0;
+
+    // Asks the run to stop before its next generation for `reason`, a few words ("time limit
+    // reached"); the first reason given in a run is the run's stopReason.
+    virtual void requestTermination(const std::string& reason) = 0;
+
+    // Tells the run that its best individual cannot be improved on, for `reason`, a few words
+    // ("every order tried"); the individual must be in the population by the end of the
+    // generation. Unless "term.bound" is 0, the run stops before its next generation, logs
+    // "Termination: optimal: " + reason at level 1 and "optimal: " + reason is its stop
+    // reason. Only the first proof of a run counts.
+    virtual void proveOptimal(const std::string& reason) = 0;
+
+    // Why the run stopped: the first reason given; empty while none was.
+    virtual const std::string& stopReason() const = 0;
+
+    // Whether the run should end at once, within its generation: a stop was requested, or an
+    // active operator says that a limit it watches has passed (Operator::stopsNow). Loops
+    // that evaluate many times in one generation ask it between evaluations, through a
+    // StopCheck, which paces the asking.
+    virtual bool stopDue() = 0;
 
     // The active genotypes, in index order: the templates every individual is built from.
     virtual const std::vector<GenotypeP>& genotypes() const = 0;

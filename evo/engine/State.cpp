@@ -366,6 +366,8 @@ bool State::initializeComponents()
         refuseOverwritingInputs(self);
         evolutionContext->terminate = false;
         evolutionContext->generation = 0;
+        reasonForStop.clear();
+        proved = false;
         engineLogger->initialize(self);
         randomSource->initialize(self);
 
@@ -398,6 +400,7 @@ bool State::initializeComponents()
         }
         if (activeTerminationOperators.empty())
             activeTerminationOperators.push_back(terminationOperators.front());
+        proofsStop = parameters->read<std::uint32_t>("term.bound") != 0;
 
         logText(4, "Initializing user defined operators...");
         activeUserOperators.clear();
@@ -518,6 +521,8 @@ void State::applyGenerationOperators()
     for (const OperatorP& op : activeTerminationOperators)
         op->apply(self);
     evolutionContext->terminate = islands->anyStops(evolutionContext->terminate);
+    if (evolutionContext->terminate && reasonForStop.empty())
+        reasonForStop = "another island stopped the search";
 }
 
 // Island 0's hall of fame takes every island's best, in island order, so that of equally
@@ -656,15 +661,24 @@ void State::overrideParameter(std::string key, std::string text)
     overrides.emplace_back(std::move(key), std::move(text));
 }
 
+void State::restoreParameter(std::string key)
+{
+    overrides.emplace_back(std::move(key), std::nullopt);
+}
+
 void State::applyOverrides()
 {
     for (const auto& [key, text] : overrides) {
         const ParamKind kind = parameters->kindOf(key);
         if (kind == ParamKind::None)
             throw InitError("Error: there is no parameter '" + key + "' to set");
-        const std::optional<ParamValue> value = valueFromText(kind, text);
+        if (!text) {
+            parameters->restore(key);
+            continue;
+        }
+        const std::optional<ParamValue> value = valueFromText(kind, *text);
         if (!value)
-            throw InitError("Error: '" + key + "' must be " + acceptedText(kind) + ", found \"" + text + "\"");
+            throw InitError("Error: '" + key + "' must be " + acceptedText(kind) + ", found \"" + *text + "\"");
         parameters->modify(key, *value);
     }
 }
@@ -788,6 +802,44 @@ const std::vector<GenotypeP>& State::genotypes() const
 void State::requestTermination()
 {
     evolutionContext->terminate = true;
+}
+
+void State::requestTermination(const std::string& reason)
+{
+    evolutionContext->terminate = true;
+    if (reasonForStop.empty())
+        reasonForStop = reason;
+}
+
+void State::proveOptimal(const std::string& reason)
+{
+    if (proved)
+        return;
+    proved = true;
+    if (!proofsStop) {
+        if (engineLogger->accepts(3))
+            engineLogger->log(3, "The best is optimal: " + reason + "; the run goes on, since term.bound is 0");
+        return;
+    }
+    const std::string proof = OptimalPrefix + reason;
+    requestTermination(proof);
+    if (engineLogger->accepts(1))
+        engineLogger->log(1, "Termination: " + proof);
+}
+
+const std::string& State::stopReason() const
+{
+    return reasonForStop;
+}
+
+bool State::stopDue()
+{
+    if (evolutionContext->terminate)
+        return true;
+    const StateP self = sharedSelf();
+    const auto stops = [&](const OperatorP& op) { return op->stopsNow(self); };
+    return std::any_of(activeTerminationOperators.begin(), activeTerminationOperators.end(), stops)
+           || std::any_of(activeUserOperators.begin(), activeUserOperators.end(), stops);
 }
 
 FitnessP State::fitnessPrototype()

@@ -107,6 +107,11 @@ public:
     // key or a text that is no value of the key's kind makes the initialisation fail.
     void overrideParameter(std::string key, std::string text);
 
+    // Makes the parameter `key` read as declared, not set, every time the state reads its
+    // parameter file, after the file and the overrides given before: how a command line
+    // drops a limit the file sets. An unknown key makes the initialisation fail.
+    void restoreParameter(std::string key);
+
     // Whether the parameter file asks the state for a batch of runs ("batch.repeats").
     bool runsBatch() const;
 
@@ -191,6 +196,11 @@ public:
     // Asks the run to stop before its next generation.
     void requestTermination() override;
 
+    void requestTermination(const std::string& reason) override;
+    void proveOptimal(const std::string& reason) override;
+    const std::string& stopReason() const override;
+    bool stopDue() override;
+
     // A fitness of the type the evaluator makes, from evaluating the sample individual once;
     // later calls return the same object. Empty when there is no evaluator or it threw (the
     // failure is reported on standard error and the next call tries again).
@@ -244,12 +254,17 @@ private:
     std::vector<OperatorP> activeUserOperators;
     pugi::xml_document parameterDocument;
     std::optional<std::string> parameterContent;
-    std::vector<std::pair<std::string, std::string>> overrides;
+    // NOTE: in the order given; a key without text is restored.
+    std::vector<std::pair<std::string, std::optional<std::string>>> overrides;
     std::vector<std::string> commandLine;
     MigrationP migration;
     OperatorP restart;
     bool initialized = false;
     bool exitAfterCommandLine = false;
+    // NOTE: "term.bound" 0 keeps a run going past a proof, as it keeps it going past the bound.
+    bool proofsStop = false;
+    bool proved = false;
+    std::string reasonForStop;
 
     Milestone milestone;
     Batch batch;

@@ -17,13 +17,13 @@ namespace evo {
 
 namespace {
 
-// Ends the run: the stop request first, then the reason.
-void terminate(const ServicesP& state, const std::string& reason)
+// Ends the run for `reason`: the stop request first, then the message.
+void terminate(const ServicesP& state, const std::string& message, const std::string& reason)
 {
-    state->requestTermination();
+    state->requestTermination(reason);
     const LoggerP logger = state->logger();
     if (logger->accepts(1))
-        logger->log(1, reason);
+        logger->log(1, message);
 }
 
 }  // namespace
@@ -54,8 +54,10 @@ bool TermStagnationOp::apply(ServicesP state)
 {
     const std::uint64_t stagnant = state->generation() - state->hallOfFame()->lastChangeGeneration();
     if (stagnant > limit)
-        terminate(state, "Termination: maximum number of generations without improvement (" + std::to_string(limit)
-                             + ") reached");
+        terminate(state,
+                  "Termination: maximum number of generations without improvement (" + std::to_string(limit)
+                      + ") reached",
+                  "no improvement in " + std::to_string(limit) + " generations");
     return true;
 }
 
@@ -76,7 +78,8 @@ bool TermMaxGenOp::initialize(ServicesP state)
 bool TermMaxGenOp::apply(ServicesP state)
 {
     if (state->generation() >= limit)
-        terminate(state, "Termination: max generation reached (" + std::to_string(limit) + ")");
+        terminate(state, "Termination: max generation reached (" + std::to_string(limit) + ")",
+                  "generation limit reached");
     return true;
 }
 
@@ -97,7 +100,7 @@ bool TermFitnessValOp::apply(ServicesP state)
 {
     const StatCalcP statistics = state->population()->statistics();
     if (statistics->minimum() <= limit && limit <= statistics->maximum())
-        terminate(state, "Termination: fitness value (" + formatReal(limit) + ") reached");
+        terminate(state, "Termination: fitness value (" + formatReal(limit) + ") reached", "fitness value reached");
     return true;
 }
 
@@ -118,8 +121,16 @@ bool TermMaxTimeOp::initialize(ServicesP state)
 bool TermMaxTimeOp::apply(ServicesP state)
 {
     if (state->elapsedSeconds() > limit)
-        terminate(state, "Termination: designated time elapsed. (" + std::to_string(limit) + " seconds)");
+        terminate(state, "Termination: designated time elapsed. (" + std::to_string(limit) + " seconds)",
+                  "time limit reached");
     return true;
+}
+
+// NOTE: once the steady clock has passed the limit by a whole second, the calendar seconds
+// that apply compares have passed it too.
+bool TermMaxTimeOp::stopsNow(ServicesP state)
+{
+    return state->elapsedTime() >= static_cast<double>(limit) + 1.0;
 }
 
 void TermMaxEvalOp::declareParameters(ServicesP state)
@@ -137,7 +148,8 @@ bool TermMaxEvalOp::initialize(ServicesP state)
 bool TermMaxEvalOp::apply(ServicesP state)
 {
     if (state->population()->statistics()->evaluations() >= limit)
-        terminate(state, "Termination: max evaluations reached (" + std::to_string(limit) + ")");
+        terminate(state, "Termination: max evaluations reached (" + std::to_string(limit) + ")",
+                  "evaluation limit reached");
     return true;
 }
 
@@ -160,16 +172,22 @@ bool TermSecondsOp::initialize(ServicesP state)
 
 bool TermSecondsOp::apply(ServicesP state)
 {
-    if (state->elapsedTime() > limit)
-        terminate(state, "Termination: designated time elapsed. (" + formatReal(limit) + " seconds)");
+    if (stopsNow(state))
+        terminate(state, "Termination: designated time elapsed. (" + formatReal(limit) + " seconds)",
+                  "time limit reached");
     return true;
+}
+
+bool TermSecondsOp::stopsNow(ServicesP state)
+{
+    return state->elapsedTime() > limit;
 }
 
 void TermBoundOp::declareParameters(ServicesP state)
 {
     state->registry()->declare("term.bound", std::uint32_t{0}, ParamKind::UnsignedInt,
                                "1: stop once the best individual reaches the best value the evaluation can "
-                               "give (default: 0)");
+                               "give, or the search proves it optimal otherwise (default: 0)");
 }
 
 bool TermBoundOp::initialize(ServicesP state)
@@ -180,12 +198,16 @@ bool TermBoundOp::initialize(ServicesP state)
 bool TermBoundOp::apply(ServicesP state)
 {
     const HallOfFame& fame = *state->hallOfFame();
-    const std::optional<double> bound = state->evaluator()->fitnessBound();
+    const EvaluateOp& evaluator = *state->evaluator();
+    const std::optional<double> bound = evaluator.fitnessBound();
     if (!bound || fame.isEmpty())
         return true;
     const Fitness& fitness = *fame.best().front()->fitness;
-    if (!fitness.isBetter(*bound, fitness.value()))
-        terminate(state, "Termination: best possible fitness (" + formatReal(*bound) + ") reached");
+    if (fitness.isBetter(*bound, fitness.value()))
+        return true;
+    state->proveOptimal(evaluator.boundReason());
+    terminate(state, "Termination: best possible fitness (" + formatReal(*bound) + ") reached",
+              Services::OptimalPrefix + evaluator.boundReason());
     return true;
 }
 

@@ -7,8 +7,10 @@
 namespace evo {
 
 // The conditions that end a run. Each watches one measure and, once its limit is
-// reached, asks the state to stop and logs why at level 1. A condition is active only
-// when the parameter file sets its key; with none active, stagnation ends the run.
+// reached, asks the state to stop, giving the run's stop reason, and logs why at level 1;
+// those that watch the clock also tell loops within a generation to end (stopsNow). A
+// condition is active only when the parameter file sets its key; with none active,
+// stagnation ends the run.
 //
 // Parameters:
 //   term.stagnation  (50)  generations without a new best; 0 derives it from the deme size
@@ -17,7 +19,8 @@ namespace evo {
 //   term.maxtime     (0)   seconds the run may take
 //   term.eval        (0)   fitness evaluations the run may make
 //   term.seconds     (0)   seconds the run may take, fractions allowed, from a steady clock
-//   term.bound       (0)   not 0: stop once the best individual reaches the evaluator's bound
+//   term.bound       (0)   not 0: stop once the best individual reaches the evaluator's bound,
+//                          or once the search proves it optimal otherwise (Services::proveOptimal)
 
 // ---- stagnation
 
@@ -60,6 +63,9 @@ private:
 class TermMaxTimeOp : public Operator {
 public:
     bool apply(ServicesP state) override;
+
+    // True a whole second after the limit, when apply surely stops the run.
+    bool stopsNow(ServicesP state) override;
     bool initialize(ServicesP state) override;
     void declareParameters(ServicesP state) override;
 
@@ -84,6 +90,9 @@ private:
 class TermSecondsOp : public Operator {
 public:
     bool apply(ServicesP state) override;
+
+    // Whether the run has taken more than the limit.
+    bool stopsNow(ServicesP state) override;
     bool initialize(ServicesP state) override;
     void declareParameters(ServicesP state) override;
 
@@ -92,7 +101,8 @@ private:
 };
 
 // Stops once the best individual is at least as good as the evaluator's fitness bound:
-// searching on could find nothing better in the problem's own terms. Does nothing when the
+// searching on could find nothing better in the problem's own terms, so it proves the best
+// optimal (Services::proveOptimal) with the evaluator's boundReason. Does nothing when the
 // evaluator knows no bound.
 class TermBoundOp : public Operator {
 public:

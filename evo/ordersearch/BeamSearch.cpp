@@ -3,11 +3,13 @@
 #include "evo/core/EvaluateOp.h"
 #include "evo/core/InitError.h"
 #include "evo/core/Services.h"
+#include "evo/core/StopCheck.h"
 #include "evo/population/Deme.h"
 #include "evo/population/Fitness.h"
 #include "evo/population/Individual.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -21,19 +23,25 @@ namespace {
 // Prefixes the exact phase tries in one generation.
 constexpr std::uint64_t ExactPrefixesPerGeneration = 2000;
 
+// Prefixes the exact phase tries in the time of one evaluation, about, on problems of tens
+// to hundreds of items.
+constexpr double ExactPrefixesPerEvaluation = 5.0;
+
 }  // namespace
 
 void BeamSearch::declareParameters(ServicesP state)
 {
     declareParameter(state, "exact", std::uint32_t{1}, ParamKind::UnsignedInt,
                      "1: begin with an exact search for an order that loses nothing, when the evaluator offers one "
-                     "and term.seconds is set, for min(0.8, max(0.2, 40 / items)) of term.seconds; 0: no exact search");
+                     "and term.eval or term.seconds is set, for min(0.8, max(0.2, 40 / items)) of the run; 0: no "
+                     "exact search");
     declareParameter(state, "share", 0.5, ParamKind::Double,
-                     "share of the run's time (term.seconds) left after the exact search for the beam phase, 0 to 1");
+                     "share of the run (its evaluations, term.eval, or else its time, term.seconds) left after the "
+                     "exact search for the beam phase, 0 to 1");
     declareParameter(state, "rollouts", std::uint32_t{4}, ParamKind::UnsignedInt,
                      "starting orders used as rollout policies, at least 1");
     declareParameter(state, "maxwidth", std::uint32_t{0}, ParamKind::UnsignedInt,
-                     "width of the last beam; 0: widths grow while the share of term.seconds lasts");
+                     "width of the last beam; 0: widths grow while the share of the run lasts");
     WalkSettings defaults;
     defaults.history = 1000;
     defaults.kickAfter = 20000;
@@ -59,7 +67,7 @@ bool BeamSearch::initialize(ServicesP state)
     if (rollouts < 1)
         refuseConfiguration(logger, "Error: BeamSearch.rollouts must be at least 1, found 0");
     maxWidth = std::get<std::uint32_t>(*parameter(state, "maxwidth"));
-    if (maxWidth == 0 && runSeconds <= 0.0)
+    if (maxWidth == 0 && runLength() <= 0.0)
         refuseConfiguration(logger, "Error: BeamSearch needs a time limit (term.seconds) or a largest beam width "
                                     "(BeamSearch.maxwidth)");
     beams.clear();
@@ -67,9 +75,19 @@ bool BeamSearch::initialize(ServicesP state)
     return true;
 }
 
+double BeamSearch::runLength() const
+{
+    return runEvaluations > 0 ? static_cast<double>(runEvaluations) : runSeconds;
+}
+
+double BeamSearch::progress(const ServicesP& state) const
+{
+    return runEvaluations > 0 ? static_cast<double>(evaluationsSoFar(state)) : state->elapsedTime();
+}
+
 bool BeamSearch::phaseIsOver(const ServicesP& state, const DemeBeam& beam) const
 {
-    return runSeconds > 0.0 && state->elapsedTime() >= beam.beamStart + share * (runSeconds - beam.beamStart);
+    return runLength() > 0.0 && progress(state) >= beam.beamEnd;
 }
 
 bool BeamSearch::ranksBefore(const Child& a, const Child& b) const
@@ -84,22 +102,29 @@ void BeamSearch::start(const ServicesP& state, const DemeP& deme, DemeBeam& beam
     beam.best = orderOf(first);
     beam.bestValue = fitnessOf(state, first);
     beam.policies = evaluation->startingOrders(*state->randomizer());
+    StopCheck stop(*state);
+    std::uint64_t evaluated = 0;
     for (const std::vector<std::int32_t>& order : beam.policies) {
+        if (stop.due())
+            break;
         const double value = evaluateFully(order);
+        ++evaluated;
         if (direction->isBetter(value, beam.bestValue)) {
             beam.best = order;
             beam.bestValue = value;
         }
     }
-    count(state, beam.policies.size());
+    count(state, evaluated);
     const std::size_t items = evaluation->itemCount();
     beam.searching = items > 1 && !beam.policies.empty();
     auto* lossless = dynamic_cast<LosslessEvaluation*>(evaluator.get());
-    if (exactPhase && beam.searching && runSeconds > 0.0 && lossless && lossless->views() > 0) {
+    if (exactPhase && beam.searching && runLength() > 0.0 && lossless && lossless->views() > 0) {
         beam.exact = std::make_unique<ExactPhase>(
             *evaluation, [this](const std::vector<std::int32_t>& order) { return evaluateFully(order); }, *lossless,
             beam.policies, *state->randomizer());
-        beam.exactEnd = std::min(0.8, std::max(0.2, 40.0 / static_cast<double>(items))) * runSeconds;
+        beam.exactEnd = std::min(0.8, std::max(0.2, 40.0 / static_cast<double>(items))) * runLength();
+    } else {
+        startBeamPhase(state, beam);
     }
     if (beam.policies.size() > rollouts)
         beam.policies.resize(rollouts);
@@ -108,34 +133,54 @@ void BeamSearch::start(const ServicesP& state, const DemeP& deme, DemeBeam& beam
         restartBeam(beam);
 }
 
+void BeamSearch::startBeamPhase(const ServicesP& state, DemeBeam& beam) const
+{
+    const double start = progress(state);
+    beam.beamEnd = start + share * (runLength() - start);
+}
+
 void BeamSearch::advanceExact(const ServicesP& state, DemeBeam& beam)
 {
-    bool timeUp = false;
+    // NOTE: limited by evaluations, the phase counts prefixes as the evaluations they take
+    // the time of, and tries as many as its share has left, so that its length depends on
+    // counts alone.
+    std::uint64_t prefixes = ExactPrefixesPerGeneration;
+    if (runEvaluations > 0) {
+        const double spent = static_cast<double>(evaluationsSoFar(state))
+                             + static_cast<double>(beam.exact->prefixesTried()) / ExactPrefixesPerEvaluation;
+        const double left = std::max(0.0, beam.exactEnd - spent) * ExactPrefixesPerEvaluation;
+        prefixes = std::min(prefixes, static_cast<std::uint64_t>(std::ceil(left)));
+    }
+    StopCheck stop = runEvaluations > 0 ? StopCheck(*state) : StopCheck(*state, beam.exactEnd);
     std::uint64_t offers = 0;
-    const ExactPhase::Progress progress = beam.exact->advance(
-        ExactPrefixesPerGeneration, [&] { return timeUp = state->elapsedTime() >= beam.exactEnd; },
-        [&](const std::vector<std::int32_t>& order, double value) {
-            ++offers;
-            if (direction->isBetter(value, beam.bestValue)) {
-                beam.best = order;
-                beam.bestValue = value;
-            }
-        });
+    const ExactPhase::Progress outcome =
+        prefixes == 0 ? ExactPhase::Progress::Searching
+                      : beam.exact->advance(prefixes, [&] { return stop.due(); },
+                                            [&](const std::vector<std::int32_t>& order, double value) {
+                                                ++offers;
+                                                if (direction->isBetter(value, beam.bestValue)) {
+                                                    beam.best = order;
+                                                    beam.bestValue = value;
+                                                }
+                                            });
     count(state, offers);
-    if (progress == ExactPhase::Progress::Searching && !timeUp)
+    const bool phaseOver = prefixes < ExactPrefixesPerGeneration || stop.due();
+    if (outcome == ExactPhase::Progress::Searching && !phaseOver)
         return;
     const LoggerP logger = state->logger();
     if (logger->accepts(3)) {
-        const char* const ending = progress == ExactPhase::Progress::Found          ? "found a lossless order"
-                                   : progress == ExactPhase::Progress::NoneLossless ? "proved that no order is lossless"
-                                                                                    : "ran out of time";
+        const char* const ending = outcome == ExactPhase::Progress::Found          ? "found a lossless order"
+                                   : outcome == ExactPhase::Progress::NoneLossless ? "proved that no order is lossless"
+                                                                                   : "used up its share of the run";
         logger->log(3, std::string("BeamSearch: the exact search ") + ending + " after "
                            + std::to_string(beam.exact->prefixesTried()) + " prefixes, the longest lossless "
                            + std::to_string(beam.exact->deepest()) + " items, at " + std::to_string(beam.exact->budget())
                            + " discrepancies");
     }
     beam.exact.reset();
-    beam.beamStart = state->elapsedTime();
+    startBeamPhase(state, beam);
+    if (outcome == ExactPhase::Progress::Found)
+        state->proveOptimal(ExactSearchClosed);
 }
 
 void BeamSearch::restartBeam(DemeBeam& beam) const
@@ -164,7 +209,7 @@ bool BeamSearch::scoreChildren(const ServicesP& state, DemeBeam& beam)
         return !a || (b && direction->isBetter(*b, *a)) ? b : a;
     };
     children.clear();
-    std::uint64_t evaluations = 0;
+    StopCheck stop(*state);
     bool inTime = true;
     for (std::size_t n = 0; n < beam.level.size() && inTime; ++n) {
         const Node& node = beam.level[n];
@@ -182,7 +227,12 @@ bool BeamSearch::scoreChildren(const ServicesP& state, DemeBeam& beam)
             const std::optional<double> worstKept =
                 children.size() >= beam.width ? std::optional<double>(children.front().score) : std::nullopt;
             std::optional<double> score;
+            std::uint64_t evaluations = 0;
             for (const std::vector<std::int32_t>& order : node.rest) {
+                if (stop.due()) {
+                    inTime = false;
+                    break;
+                }
                 rest.clear();
                 std::copy_if(order.begin(), order.end(), std::back_inserter(rest),
                              [&](std::int32_t other) { return other != item; });
@@ -198,6 +248,9 @@ bool BeamSearch::scoreChildren(const ServicesP& state, DemeBeam& beam)
                 }
                 score = better(score, value);
             }
+            count(state, evaluations);
+            if (!inTime)
+                break;
             if (!score || (worstKept && direction->isBetter(*worstKept, *score)))
                 continue;
             // NOTE: the tag is drawn only for a child that may join the level, after its rollouts.
@@ -209,7 +262,6 @@ bool BeamSearch::scoreChildren(const ServicesP& state, DemeBeam& beam)
             }
         }
     }
-    count(state, evaluations);
     return inTime;
 }
 
@@ -278,6 +330,8 @@ void BeamSearch::advanceWalks(const ServicesP& state, const DemeP& deme, DemeBea
 bool BeamSearch::stepDeme(ServicesP state, DemeP deme)
 {
     prepare(state, deme);
+    if (tryingEveryOrder(state, deme))
+        return true;
     DemeBeam& beam = beams[deme.get()];
     // 1. The starting orders, the exact phase and the first beam, once.
     if (!beam.started)

@@ -15,35 +15,37 @@ namespace Permutation {
 // Beam search over prefixes of orders, its children ranked by rollouts (a pilot method in
 // the manner of Duin and Voss 1999, in a beam as Ow and Morton 1988), then late acceptance
 // hill climbing from the best order it found. It needs an evaluator that offers
-// OrderEvaluation with prefixes, and refuses to start without one.
+// OrderEvaluation with prefixes, and refuses to start without one. A problem with few
+// orders has them all tried first (OrderSearch).
+//
+// The phases take shares of the run: of its evaluations when "term.eval" limits it, so
+// that a seed repeats the run exactly, else of its seconds, "term.seconds".
 //   1. Every deme evaluates the evaluator's starting orders; the first "rollouts" of them
 //      are the rollout policies, and the best order met so far is the deme's incumbent.
 //   2. Exact phase ("exact" 1), when the evaluator offers LosslessEvaluation with some view
-//      and the run has "term.seconds": a search for a lossless order (ExactPhase, its
-//      starts completed by the starting orders), for min(0.8, max(0.2, 40 / items)) of the
-//      run's time or until it ends; a lossless order found has the best fitness there is,
-//      which ends the run when "term.bound" stops it there. A generation tries 2,000
-//      prefixes.
+//      and the run has a limit: a search for a lossless order (ExactPhase, its starts
+//      completed by the starting orders), for min(0.8, max(0.2, 40 / items)) of the run or
+//      until it ends, five prefixes tried counting as one evaluation. A lossless
+//      order found has the best fitness there is: the search proves it optimal
+//      (Services::proveOptimal, ExactSearchClosed). A generation tries 2,000 prefixes.
 //   3. Beam phase: beams of width 1, 2, 4, ... each from the empty prefix. A node is a
 //      prefix; its children append one item of each class the prefix lacks. A child is
 //      scored by completing it with the items it lacks in the order of each policy, the best
 //      of these rollouts; a rollout certainly worse than the width-th best child so far stops
 //      early. The best "width" children of a depth (ties at random) form the next depth; every
 //      rollout is a whole order, offered as the incumbent. A generation expands one depth.
-//      The phase ends when its share of the run's time ("term.seconds") left after the exact
-//      phase is over, the beam under way then abandoned, or after the beam of width
-//      "maxwidth".
+//      The phase ends when its share of the run left after the exact phase is over, the
+//      beam under way then abandoned, or after the beam of width "maxwidth".
 //   4. Walk phase: every individual walks from the incumbent (OrderWalk, late acceptance),
 //      "steps" moves a generation, as LocalSearch does.
 // The first individual of a deme holds the incumbent during the beam phase.
 //
 // Parameters (keys under "BeamSearch"):
 //   exact       (1)      1: the exact phase first; 0: none
-//   share       (0.5)    share of the run's "term.seconds" left after the exact phase for the
-//                        beam phase, 0 to 1
+//   share       (0.5)    share of the run left after the exact phase for the beam phase, 0 to 1
 //   rollouts    (4)      starting orders used as rollout policies, at least 1
 //   maxwidth    (0)      width of the last beam; 0: widths grow while the share lasts, which
-//                        needs "term.seconds"
+//                        needs "term.eval" or "term.seconds"
 //   insertprob  (0.5)    chance of an insertion move rather than a swap
 //   history     (1000)   late acceptance history length; 0 accepts moves not worse
 //   kickmoves   (0)      random moves of a kick; 0 for no kicks
@@ -51,6 +53,9 @@ namespace Permutation {
 //   steps       (1000)   moves of every walk in one generation
 class BeamSearch : public OrderSearch {
 public:
+    // The reason the search gives when its exact phase found a lossless order.
+    static constexpr const char* ExactSearchClosed = "the exact search closed";
+
     BeamSearch();
 
     bool stepDeme(ServicesP state, DemeP deme) override;
@@ -89,9 +94,10 @@ private:
         std::uint64_t width = 1;
         std::vector<std::int32_t> best;
         double bestValue = 0.0;
+        // Where the exact phase and the beam phase end, in the measure of progress.
         std::unique_ptr<ExactPhase> exact;
         double exactEnd = 0.0;
-        double beamStart = 0.0;
+        double beamEnd = 0.0;
     };
 
     // Evaluates the starting orders, starts the exact phase when it may find something, and
@@ -100,6 +106,9 @@ private:
 
     // Searches on in the exact phase for a generation, and ends the phase when it is over.
     void advanceExact(const ServicesP& state, DemeBeam& beam);
+
+    // Sets where the beam phase ends: after its share of what is left of the run.
+    void startBeamPhase(const ServicesP& state, DemeBeam& beam) const;
 
     // A new beam of the current width from the empty prefix.
     void restartBeam(DemeBeam& beam) const;
@@ -125,7 +134,14 @@ private:
     // Every individual walks "steps" moves, the first time from the incumbent.
     void advanceWalks(const ServicesP& state, const DemeP& deme, DemeBeam& beam);
 
-    // Whether the beam phase's share of the run's time is over.
+    // The length of the run the phases share: "term.eval" when it limits the run, else
+    // "term.seconds"; 0 without either.
+    double runLength() const;
+
+    // How far the run has come in that measure: its evaluations, or its seconds.
+    double progress(const ServicesP& state) const;
+
+    // Whether the beam phase's share of the run is over.
     bool phaseIsOver(const ServicesP& state, const DemeBeam& beam) const;
 
     // Whether `a` ranks before `b`: a better score, or an equal one with a higher tag.

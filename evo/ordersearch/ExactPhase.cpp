@@ -12,9 +12,6 @@ namespace {
 // The failed budget of a prefix whose every lossless extension was searched.
 constexpr std::uint32_t Exhausted = std::numeric_limits<std::uint32_t>::max();
 
-// Prefixes tried between two readings of the clock.
-constexpr std::uint64_t ClockEvery = 64;
-
 }  // namespace
 
 ExactPhase::ExactPhase(const OrderEvaluation& evaluation, FullEvaluation evaluateFully, LosslessEvaluation& lossless,
@@ -38,7 +35,7 @@ ExactPhase::ExactPhase(const OrderEvaluation& evaluation, FullEvaluation evaluat
 }
 
 ExactPhase::Progress ExactPhase::advance(
-    std::uint64_t prefixes, const std::function<bool()>& timeUp,
+    std::uint64_t prefixes, const std::function<bool()>& stop,
     const std::function<void(const std::vector<std::int32_t>&, double)>& offer)
 {
     const std::uint64_t stopAt = tried + prefixes;
@@ -52,15 +49,10 @@ ExactPhase::Progress ExactPhase::advance(
             }
             if (view == 0 && depth > deepestLength) {
                 deepestLength = depth;
-                offerStarts(offer);
+                offerStarts(stop, offer);
             }
-            if (tried >= stopAt)
+            if (tried >= stopAt || stop())
                 break;
-            if (tried >= nextClock) {
-                nextClock = tried + ClockEvery;
-                if (timeUp())
-                    break;
-            }
             expand();
             expanding = false;
         }
@@ -176,9 +168,12 @@ void ExactPhase::ascend()
     sequence.pop_back();
 }
 
-void ExactPhase::offerStarts(const std::function<void(const std::vector<std::int32_t>&, double)>& offer)
+void ExactPhase::offerStarts(const std::function<bool()>& stop,
+                             const std::function<void(const std::vector<std::int32_t>&, double)>& offer)
 {
     for (const std::vector<std::int32_t>& completion : completionOrders) {
+        if (stop())
+            return;
         order = sequence;
         for (const std::int32_t item : completion)
             if (!used[static_cast<std::size_t>(item)])

@@ -60,11 +60,11 @@ public:
     ExactPhase(const OrderEvaluation& evaluation, FullEvaluation evaluateFully, LosslessEvaluation& lossless,
                std::vector<std::vector<std::int32_t>> completions, Randomizer& random);
 
-    // Searches on until `prefixes` more prefixes are tried (extensions asked for) or, asked
-    // every 64 of them, `timeUp` answers true, and says where the search stands; once the
-    // search is over, only says how it ended. Every order it evaluates goes to `offer` with
-    // its fitness from `evaluateFully`.
-    Progress advance(std::uint64_t prefixes, const std::function<bool()>& timeUp,
+    // Searches on until `prefixes` more prefixes are tried (extensions asked for) or `stop`,
+    // asked before every prefix and every evaluation, answers true, and says where the
+    // search stands; once the search is over, only says how it ended. Every order it
+    // evaluates goes to `offer` with its fitness from `evaluateFully`.
+    Progress advance(std::uint64_t prefixes, const std::function<bool()>& stop,
                      const std::function<void(const std::vector<std::int32_t>&, double)>& offer);
 
     // The prefixes tried so far.
@@ -113,8 +113,10 @@ private:
     // Steps back up from the frame at the current depth, its search over.
     void ascend();
 
-    // Evaluates the current prefix completed by each completion order and offers it.
-    void offerStarts(const std::function<void(const std::vector<std::int32_t>&, double)>& offer);
+    // Evaluates the current prefix completed by each completion order and offers it, until
+    // `stop` answers true.
+    void offerStarts(const std::function<bool()>& stop,
+                     const std::function<void(const std::vector<std::int32_t>&, double)>& offer);
 
     const OrderEvaluation& orders;
     FullEvaluation evaluate;
@@ -142,7 +144,6 @@ private:
     bool expanding = true;
     Progress outcome = Progress::Searching;
     std::uint64_t tried = 0;
-    std::uint64_t nextClock = 0;
     std::size_t deepestLength = 0;
     std::vector<std::int32_t> order;
 };

@@ -26,6 +26,8 @@ bool LocalSearch::initialize(ServicesP state)
 bool LocalSearch::stepDeme(ServicesP state, DemeP deme)
 {
     prepare(state, deme);
+    if (tryingEveryOrder(state, deme))
+        return true;
     std::vector<OrderWalk>& demeWalks = walksOf(deme);
     for (const IndividualP& individual : *deme) {
         OrderWalk& walk = demeWalks[individual->position];

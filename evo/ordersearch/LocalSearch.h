@@ -13,7 +13,8 @@ namespace Permutation {
 //   - late acceptance hill climbing (Burke and Bykov 2008, 2017): history L > 0;
 //   - iterated local search (Lourenco, Martin and Stuetzle 2003): kickmoves m > 0 random
 //     moves from the best order after kickafter s evaluations without a better current.
-// An individual that something else changed (a restart, migration) starts a new walk.
+// An individual that something else changed (a restart, migration) starts a new walk. A
+// problem with few orders has them all tried first (OrderSearch).
 //
 // Parameters (keys under "LocalSearch"):
 //   insertprob  (0.5)     chance of an insertion move rather than a swap

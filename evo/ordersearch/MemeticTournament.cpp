@@ -2,6 +2,7 @@
 
 #include "evo/core/InitError.h"
 #include "evo/core/Services.h"
+#include "evo/core/StopCheck.h"
 #include "evo/population/Deme.h"
 #include "evo/population/Individual.h"
 
@@ -43,7 +44,8 @@ void MemeticTournament::seed(const ServicesP& state, const DemeP& deme)
         return;
     const std::vector<std::vector<std::int32_t>> starts = evaluation->startingOrders(*state->randomizer());
     const std::size_t places = std::min(starts.size(), deme->size());
-    for (std::size_t k = 0; k < places; ++k) {
+    StopCheck stop(*state);
+    for (std::size_t k = 0; k < places && !stop.due(); ++k) {
         const IndividualP& member = (*deme)[k];
         const double current = fitnessOf(state, member);
         const double value = evaluateFully(starts[k]);
@@ -56,9 +58,11 @@ void MemeticTournament::seed(const ServicesP& state, const DemeP& deme)
 bool MemeticTournament::stepDeme(ServicesP state, DemeP deme)
 {
     prepare(state, deme);
+    if (tryingEveryOrder(state, deme))
+        return true;
     seed(state, deme);
     const std::vector<IndividualP>& pool = deme->individuals();
-    for (std::size_t round = 0; round < pool.size() && !timeIsUp(state); ++round) {
+    for (std::size_t round = 0; round < pool.size() && !state->stopDue(); ++round) {
         // 1. Draw the tournament.
         tournament.clear();
         for (std::uint32_t k = 0; k < tournamentSize; ++k)

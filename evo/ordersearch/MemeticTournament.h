@@ -19,6 +19,7 @@ namespace Permutation {
 //      child of the next two drawn, crossed and mutated as the steady-state tournament does;
 //   3. the child walks "steps" moves (OrderWalk, accepting moves not worse than its current
 //      order or by late acceptance) and keeps the best order met.
+// A problem with few orders has them all tried first (OrderSearch).
 //
 // Parameters (keys under "MemeticTournament"):
 //   tsize       (3)    tournament size, at least 3

@@ -3,6 +3,7 @@
 #include "evo/core/EvaluateOp.h"
 #include "evo/core/InitError.h"
 #include "evo/core/Services.h"
+#include "evo/core/StopCheck.h"
 #include "evo/ordersearch/FullOrderEvaluation.h"
 #include "evo/permutation/Permutation.h"
 #include "evo/population/Deme.h"
@@ -25,11 +26,14 @@ bool OrderSearch::initialize(ServicesP state)
         refuseConfiguration(*state->logger(), "Error: " + name() + " searches orders: its first genotype must be a Permutation");
     const RegistryP registry = state->registry();
     runSeconds = registry->isOverridden("term.seconds") ? registry->read<double>("term.seconds") : 0.0;
+    runEvaluations = registry->isOverridden("term.eval") ? registry->read<std::uint64_t>("term.eval") : 0;
     evaluation = nullptr;
     fullEvaluation.reset();
     direction.reset();
     referenceHolder = nullptr;
     walks.clear();
+    everyOrder.reset();
+    everyOrderWeighed = false;
     return true;
 }
 
@@ -104,6 +108,46 @@ void OrderSearch::count(const ServicesP& state, std::uint64_t evaluations) const
         (*state->population())[0]->statistics()->countEvaluations(evaluations);
 }
 
+std::uint64_t OrderSearch::evaluationsSoFar(const ServicesP& state) const
+{
+    return (*state->population())[0]->statistics()->evaluations();
+}
+
+bool OrderSearch::tryingEveryOrder(const ServicesP& state, const DemeP& deme)
+{
+    const LoggerP logger = state->logger();
+    if (!everyOrderWeighed) {
+        everyOrderWeighed = true;
+        const std::optional<std::uint64_t> orders =
+            OrderEnumeration::distinctOrders(*evaluation, MostOrdersTriedAll);
+        if (!orders || *orders * evaluation->itemCount() > MostItemsTriedAll)
+            return false;
+        everyOrder = std::make_unique<OrderEnumeration>(*evaluation);
+        if (logger->accepts(3))
+            logger->log(3, name() + ": trying all " + std::to_string(*orders) + " distinct orders first");
+    }
+    if (!everyOrder)
+        return false;
+    StopCheck stop(*state);
+    const std::uint64_t evaluations = everyOrder->advance(
+        *evaluation, *direction, OrdersPerGeneration, referenceHolder == everyOrder.get(), [&] { return stop.due(); });
+    if (evaluations == 0)
+        return true;
+    referenceHolder = everyOrder.get();
+    count(state, evaluations);
+    const IndividualP& first = (*deme)[0];
+    if (direction->isBetter(everyOrder->bestFitness(), first->fitness->value()))
+        hold(first, everyOrder->best(), everyOrder->bestFitness());
+    if (!everyOrder->finished())
+        return true;
+    if (logger->accepts(3))
+        logger->log(3, name() + ": every order tried, the best " + std::to_string(everyOrder->bestFitness()));
+    everyOrder.reset();
+    referenceHolder = nullptr;
+    state->proveOptimal(EveryOrderTried);
+    return true;
+}
+
 void OrderSearch::hold(const IndividualP& individual, const std::vector<std::int32_t>& order, double value) const
 {
     orderOf(individual) = order;
@@ -141,14 +185,19 @@ void OrderSearch::startWalk(const ServicesP& state, const IndividualP& individua
     double value = fitnessOf(state, individual);
     if (sortedStart) {
         const std::vector<std::vector<std::int32_t>> starts = evaluation->startingOrders(*state->randomizer());
+        StopCheck stop(*state);
+        std::uint64_t evaluated = 0;
         for (const std::vector<std::int32_t>& start : starts) {
+            if (stop.due())
+                break;
             const double startValue = evaluateFully(start);
+            ++evaluated;
             if (direction->isBetter(startValue, value)) {
                 order = start;
                 value = startValue;
             }
         }
-        count(state, starts.size());
+        count(state, evaluated);
     }
     hold(individual, order, value);
     walk.start(order, value, walkSettings);
@@ -157,17 +206,15 @@ void OrderSearch::startWalk(const ServicesP& state, const IndividualP& individua
 void OrderSearch::advance(const ServicesP& state, const IndividualP& individual, OrderWalk& walk,
                           std::uint64_t moves)
 {
+    StopCheck stop(*state);
+    if (stop.due())
+        return;
     const std::uint64_t evaluations = walk.run(*evaluation, *state->randomizer(), *direction, moves,
-                                               referenceHolder == &walk, [&] { return timeIsUp(state); });
+                                               referenceHolder == &walk, [&] { return stop.due(); });
     referenceHolder = &walk;
     count(state, evaluations);
     if (direction->isBetter(walk.bestFitness(), individual->fitness->value()))
         hold(individual, walk.best(), walk.bestFitness());
-}
-
-bool OrderSearch::timeIsUp(const ServicesP& state) const
-{
-    return runSeconds > 0.0 && state->elapsedTime() >= runSeconds;
 }
 
 std::vector<OrderWalk>& OrderSearch::walksOf(const DemeP& deme)

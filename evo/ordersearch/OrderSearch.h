@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evo/algorithms/Algorithm.h"
+#include "evo/ordersearch/OrderEnumeration.h"
 #include "evo/ordersearch/OrderEvaluation.h"
 #include "evo/ordersearch/OrderWalk.h"
 
@@ -19,7 +20,16 @@ namespace Permutation {
 // none, evaluates every order in full), counts every evaluation on deme 0's statistics,
 // and keeps in each individual the best order its search found, with a fitness of the
 // evaluator's own type, so that the hall of fame, statistics and logs see the search.
-// Long phases watch the run's time, "term.seconds", themselves.
+// Loops that evaluate many times in one generation ask the run between evaluations whether
+// it should end at once (StopCheck). A phase that takes a share of the run measures it in
+// evaluations when "term.eval" limits the run, so that a seed repeats the run exactly, and
+// else in seconds of "term.seconds".
+//
+// A problem of at most MostOrdersTriedAll distinct orders (OrderEnumeration), together at
+// most MostItemsTriedAll items long, has all of them tried first, OrdersPerGeneration a
+// generation; the best of them goes to the deme's first individual, and once all are
+// tried the search proves it optimal (Services::proveOptimal, EveryOrderTried). A search
+// whose run goes on after that (term.bound 0) searches as it would have.
 //
 // The walk parameters a derived algorithm may declare under its name (see OrderWalk):
 //   insertprob  chance of an insertion move rather than a swap, 0 to 1
@@ -31,8 +41,20 @@ namespace Permutation {
 //               when better than the individual's own; "random": from the individual's
 class OrderSearch : public Algorithm {
 public:
-    // Checks that the first genotype is a Permutation and reads "term.seconds"; logs and
-    // throws InitError otherwise. Forgets the walks of an earlier run.
+    // The reason a search gives when it proved its best order optimal by trying every order.
+    static constexpr const char* EveryOrderTried = "every order tried";
+
+    // The most distinct orders, and the most items in all of them together, of a problem
+    // whose orders are all tried before it is searched.
+    static constexpr std::uint64_t MostOrdersTriedAll = 300000;
+    static constexpr std::uint64_t MostItemsTriedAll = 3000000;
+
+    // The orders tried in one generation.
+    static constexpr std::uint64_t OrdersPerGeneration = 2000;
+
+    // Checks that the first genotype is a Permutation and reads "term.seconds" and
+    // "term.eval"; logs and throws InitError otherwise. Forgets the walks and the tried
+    // orders of an earlier run.
     bool initialize(ServicesP state) override;
 
 protected:
@@ -55,6 +77,15 @@ protected:
     // Whether the evaluator offers OrderEvaluation itself.
     bool evaluatorOffersOrders() const;
 
+    // Tries the orders of a problem that has few, OrdersPerGeneration of them, while any are
+    // left, gives `deme`'s first individual the best so far when it is better, and proves it
+    // optimal after the last. True while that lasts, the generation in which it ends
+    // included: the deme's generation is spent.
+    bool tryingEveryOrder(const ServicesP& state, const DemeP& deme);
+
+    // The evaluations the run made so far, as counted on deme 0's statistics.
+    std::uint64_t evaluationsSoFar(const ServicesP& state) const;
+
     // Counts `evaluations` on deme 0's statistics.
     void count(const ServicesP& state, std::uint64_t evaluations) const;
 
@@ -76,12 +107,9 @@ protected:
     // evaluator's starting orders when better; the individual holds the start.
     void startWalk(const ServicesP& state, const IndividualP& individual, OrderWalk& walk);
 
-    // Runs `walk` for `moves` moves, or until the run's time is over, and gives
-    // `individual` the walk's best order when it is better.
+    // Runs `walk` for `moves` moves, or until the run should end (none when it should
+    // already), and gives `individual` the walk's best order when it is better.
     void advance(const ServicesP& state, const IndividualP& individual, OrderWalk& walk, std::uint64_t moves);
-
-    // Whether the run's "term.seconds" are over; never without that limit.
-    bool timeIsUp(const ServicesP& state) const;
 
     // The walks of a deme, one per individual.
     std::vector<OrderWalk>& walksOf(const DemeP& deme);
@@ -95,10 +123,14 @@ protected:
     std::uint32_t walkSteps = 1;
     bool sortedStart = true;
     double runSeconds = 0.0;
+    std::uint64_t runEvaluations = 0;
 
 private:
-    // The walk whose current order is the evaluation's reference, if any.
-    const OrderWalk* referenceHolder = nullptr;
+    // What holds the evaluation's reference as its own, a walk or the tried orders, if anything.
+    const void* referenceHolder = nullptr;
+    // Empty when the problem has too many orders to try them all, or once all are tried.
+    std::unique_ptr<OrderEnumeration> everyOrder;
+    bool everyOrderWeighed = false;
     std::shared_ptr<OrderEvaluation> fullEvaluation;
     std::map<const Deme*, std::vector<OrderWalk>> walks;
 };

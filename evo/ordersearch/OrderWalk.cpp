@@ -67,7 +67,7 @@ void OrderWalk::undo(const Move& move)
 }
 
 std::uint64_t OrderWalk::run(OrderEvaluation& evaluation, Randomizer& random, const Fitness& direction,
-                             std::uint64_t moves, bool holdsReference, const std::function<bool()>& timeUp)
+                             std::uint64_t moves, bool holdsReference, const std::function<bool()>& stop)
 {
     assert(isStarted);
     std::uint64_t evaluations = 0;
@@ -84,7 +84,7 @@ std::uint64_t OrderWalk::run(OrderEvaluation& evaluation, Randomizer& random, co
     const auto worse = [&](double a, double b) { return direction.isBetter(b, a) ? a : b; };
     Move move{};
     for (std::uint64_t made = 0; made < moves; ++made) {
-        if ((made & 63) == 63 && timeUp())
+        if (stop())
             break;
         if (!draw(evaluation, random, move))
             break;

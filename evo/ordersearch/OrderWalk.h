@@ -43,12 +43,12 @@ public:
     // Whether start was called.
     bool started() const { return isStarted; }
 
-    // Makes `moves` moves, fewer when `timeUp` answers true (asked every 64 moves), and
+    // Makes `moves` moves, fewer when `stop` answers true (asked before every move), and
     // returns the number of evaluations made. `direction` gives the fitness's direction.
     // Unless `holdsReference`, the walk first makes its current order the reference of
     // `evaluation`; when it returns, its current order is the reference.
     std::uint64_t run(OrderEvaluation& evaluation, Randomizer& random, const Fitness& direction, std::uint64_t moves,
-                      bool holdsReference, const std::function<bool()>& timeUp);
+                      bool holdsReference, const std::function<bool()>& stop);
 
     // The best order met since start, and its fitness.
     const std::vector<std::int32_t>& best() const { return bestOrder; }

@@ -72,6 +72,10 @@ public:
     // every layout that scores at least this much is as low as any layout can be.
     std::optional<double> fitnessBound() const override;
 
+    // What a layout at the bound proves.
+    static constexpr const char* BoundReason = "equals the lower bound";
+    std::string boundReason() const override { return BoundReason; }
+
     // The problem file, when "tsp.infile" names one.
     std::vector<std::string> inputFiles(evo::ServicesP state) const override;
 

@@ -13,7 +13,8 @@ namespace parquo {
 
 namespace {
 
-// Ends a run after the generation under way once a stop is requested.
+// Ends a run once a stop is requested: long loops within a generation end at once, and
+// the run after the generation under way.
 class StopOperator : public evo::Operator {
 public:
     explicit StopOperator(StopRequest request) : stop(std::move(request)) {}
@@ -21,9 +22,11 @@ public:
     bool apply(evo::ServicesP state) override
     {
         if (*stop)
-            state->requestTermination();
+            state->requestTermination("stopped on request");
         return true;
     }
+
+    bool stopsNow(evo::ServicesP) override { return *stop; }
 
 private:
     StopRequest stop;
@@ -80,6 +83,7 @@ struct PreparedRun {
             report.seed = search.seed();
             report.evaluations = search.evaluations();
             report.seconds = search.seconds();
+            report.stopReason = search.stopReason();
         }
         report.errors = search.errors();
         report.warnings = search.warnings();
@@ -128,6 +132,7 @@ public:
         report.seed = engineRun.search.seed();
         report.evaluations = engineRun.search.evaluations();
         report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+        report.stopReason = engineRun.search.stopReason();
         return deliver(report) && !*stopRequest;
     }
 

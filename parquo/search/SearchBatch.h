@@ -15,8 +15,8 @@
 
 namespace parquo {
 
-// Set from any thread to ask a batch to stop: every run under way ends after the
-// generation it is in, and no run starts any more.
+// Set from any thread to ask a batch to stop: every run under way ends at once, after the
+// evaluation it is in (Operator::stopsNow), and no run starts any more.
 using StopRequest = std::shared_ptr<std::atomic<bool>>;
 
 // How a batch of runs is made.
@@ -65,6 +65,8 @@ struct RunReport {
     std::uint32_t seed = 0;
     std::uint64_t evaluations = 0;
     double seconds = 0.0;
+    // Why the run stopped, in the engine's words (SearchRun::stopReason).
+    std::string stopReason;
     // What the engine reported: why the run could not start, or what failed during it.
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -82,11 +84,11 @@ struct RunReport {
 //   3. the runs search on threads of their own, and `onReport` is called with each report
 //      as soon as it and all runs before it are done, by the thread that made the run,
 //      never by two threads at once. A report answered false, or one whose receiver
-//      throws, stops the batch: no run starts any more, the runs under way end after their
-//      generation and their reports are not given; what was thrown is thrown again here
-//      once every run has ended.
-// A stop request ends the runs under way after their generation (their reports, marked
-// cut, are given) and starts no more. Returns when every run has ended.
+//      throws, stops the batch: no run starts any more, the runs under way end at once
+//      and their reports are not given; what was thrown is thrown again here once every
+//      run has ended.
+// A stop request ends the runs under way at once (their reports, marked cut, are given)
+// and starts no more. Returns when every run has ended.
 //
 // When run 1's parameter file asks the engine for a batch of its own ("batch.repeats" above
 // 1), that batch is made instead, on the calling thread, one run after another, each run

@@ -21,6 +21,8 @@ SearchRun::SearchRun(const ParquoEvalOpP& evalOp, const RunSettings& settings)
         state->useParameterFileContent(*settings.parameterContent);
     for (const auto& [key, text] : settings.overrides)
         state->overrideParameter(key, text);
+    for (const std::string& key : settings.dropped)
+        state->restoreParameter(key);
     state->setRunNumber(settings.runNumber);
     std::string program = settings.programName;
     std::string parameters = settings.parameterFile;
@@ -79,6 +81,11 @@ std::uint32_t SearchRun::seed() const
 std::uint64_t SearchRun::evaluations() const
 {
     return state->population()->statistics()->evaluations();
+}
+
+std::string SearchRun::stopReason() const
+{
+    return state->stopReason();
 }
 
 std::vector<std::string> SearchRun::notices(evo::Logger::Notice::Kind kind) const

@@ -33,6 +33,9 @@ struct RunSettings {
     // Operators the engine applies after every generation, in order: progress reports, a
     // stop request.
     std::vector<evo::OperatorP> operators;
+    // Parameters read as declared, whatever the file sets, after the overrides: a limit of
+    // the file that a command line's options replace ("term.seconds" for "term.eval").
+    std::vector<std::string> dropped;
 };
 
 // One independent search of the problem that a parameter file names, as every batch makes
@@ -77,6 +80,10 @@ public:
 
     // The evaluations the run made.
     std::uint64_t evaluations() const;
+
+    // Why the run stopped, in the engine's words ("time limit reached", "optimal: every
+    // order tried"); empty before it stopped.
+    std::string stopReason() const;
 
     // The seconds the search took.
     double seconds() const { return searchSeconds; }

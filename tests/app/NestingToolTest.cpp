@@ -143,6 +143,36 @@ void NestingToolTest::theRunTableFollowsTheBatchAndChoosesTheLayout()
     QCOMPARE(part<QLabel>(window, "fitnessLabel")->text(), fitnessTextOf(window.layoutAt(1)));
 }
 
+// A run of a few pieces went on to its limit whatever it had settled; now, stopping at the
+// bound, it ends once it proved its layout optimal, and its state says so, with the proof
+// beside it.
+void NestingToolTest::aRunThatProvedItsLayoutOptimalSaysHow()
+{
+    WorkingFolder folder;
+    WorkingFolder::write(QStringLiteral("input/example.txt"), exampleProblem());
+    QByteArray settings = parameterFileText("./input/example.txt");
+    settings.replace("\t\t<SteadyStateTournament>\n\t\t\t<Entry key=\"tsize\">3</Entry>\n\t\t</SteadyStateTournament>\n",
+                     "\t\t<LocalSearch/>\n");
+    settings.replace("\"term.maxgen\">10<", "\"term.maxgen\">1000000000<");
+    settings.replace("</Registry>", "\t<Entry key=\"term.bound\">1</Entry>\n\t</Registry>");
+    WorkingFolder::write(ParameterFilePath, settings);
+    AnsweringWindow window;
+
+    QVERIFY(runBatch(window, QStringLiteral("2")));
+
+    QCOMPARE(statusText(window), QStringLiteral("Algoritam se izvršio."));
+    const QAbstractItemModel* model = part<QTableView>(window, "runTable")->model();
+    QCOMPARE(model->rowCount(), 2);
+    const QStringList proofs = {QStringLiteral("Raspored je optimalan: visok je koliko donja granica."),
+                                QStringLiteral("Raspored je optimalan: isprobani su svi redoslijedi dijelova.")};
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(cellText(window, row, parquo::RunTableModel::State), QStringLiteral("optimalna"));
+        const QString proof = model->index(row, parquo::RunTableModel::State).data(Qt::ToolTipRole).toString();
+        QVERIFY2(proofs.contains(proof), qPrintable(proof));
+        QVERIFY(model->index(row, parquo::RunTableModel::Height).data(Qt::ToolTipRole).isNull());
+    }
+}
+
 void NestingToolTest::progressAndPlotShowTheBestSoFarAndTheBound()
 {
     WorkingFolder folder;

@@ -15,6 +15,7 @@ private slots:
 
     void stopEndsTheBatchKeepingEveryRunAndReadiesTheWindow();
     void theRunTableFollowsTheBatchAndChoosesTheLayout();
+    void aRunThatProvedItsLayoutOptimalSaysHow();
     void progressAndPlotShowTheBestSoFarAndTheBound();
     void theFiguresOfTheShownLayoutStandBesideIt_data();
     void theFiguresOfTheShownLayoutStandBesideIt();

@@ -421,6 +421,100 @@ TEST(CommandLine, TimeOptionSetsTheSecondsEachRunSearches)
     EXPECT_NE(engineLog.find("Termination: designated time elapsed. (0.25 seconds)"), std::string::npos) << engineLog;
 }
 
+// The shipped settings with `replacements` (each a text and what replaces it) made in them,
+// written as parameters.txt in `folder`.
+std::string writeShippedParameters(const std::filesystem::path& folder,
+                                   const std::vector<std::pair<std::string, std::string>>& replacements)
+{
+    std::string text = contentsOf("config/parameters.txt");
+    for (const auto& [from, to] : replacements) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    }
+    const std::filesystem::path path = folder / "parameters.txt";
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// Runs limited by time repeat only as far as the machine's speed allows; limited by
+// evaluations, the shipped beam search shares them out between its phases, so that a seed
+// repeats a run exactly. The file's time limit, which would cut the runs at once here, is
+// dropped, unless --time brings one back.
+TEST(CommandLine, EvaluationsLimitRunsThatRepeatExactlyFromTheirSeed)
+{
+    const TemporaryFolder temporary;
+    const std::string parameters =
+        writeShippedParameters(temporary.path, {{"input/C1P1.txt", "input/C7P1.txt"},
+                                                {"\"term.seconds\">10<", "\"term.seconds\">0.000001<"},
+                                                {"\"term.bound\">1<", "\"term.bound\">0<"}});
+    const auto batch = [&](const std::string& name, std::vector<std::string> options) {
+        std::vector<std::string> args{"run", parameters, "--seed", "7", "--runs", "2", "--output",
+                                      (temporary.path / name).string()};
+        args.insert(args.end(), options.begin(), options.end());
+        std::string engineLog;
+        const Outcome outcome = runQuietly(args, &engineLog);
+        EXPECT_EQ(outcome.status, ExitOk) << outcome.err;
+        return std::make_pair(outcome.out, engineLog);
+    };
+
+    const auto [first, firstLog] = batch("first.out", {"--evaluations", "3000", "--jobs", "1"});
+    const auto [second, secondLog] = batch("second.out", {"--evaluations", "3000", "--jobs", "2"});
+
+    EXPECT_EQ(firstColumns(first, 6), firstColumns(second, 6));
+    EXPECT_EQ(contentsOf(temporary.path / "first.out"), contentsOf(temporary.path / "second.out"));
+    for (const std::string& evaluations : columnOf(first, 5))
+        EXPECT_GE(std::stoull(evaluations), 3000u);
+    EXPECT_NE(firstLog.find("Termination: max evaluations reached (3000)"), std::string::npos) << firstLog;
+    EXPECT_EQ(firstLog.find("designated time elapsed"), std::string::npos) << firstLog;
+
+    const auto [timed, timedLog] = batch("timed.out", {"--evaluations", "3000", "--time", "0.000001"});
+    EXPECT_NE(timedLog.find("Termination: designated time elapsed. (1e-06 seconds)"), std::string::npos)
+        << timedLog;
+}
+
+TEST(CommandLine, RefusesAnEvaluationLimitThatIsNoWholeNumberFromOne)
+{
+    for (const char* limit : {"0", "2.5", "many", "9223372036854775808"}) {
+        SCOPED_TRACE(limit);
+        const Outcome outcome = run({"run", "--evaluations", limit});
+        EXPECT_EQ(outcome.status, ExitUsage);
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')),
+                  std::string("parquo2d-cli: --evaluations needs a whole number from 1 to 9223372036854775807, found ")
+                      + limit);
+    }
+}
+
+// A run of a few pieces ran for its whole time limit; with the shipped settings it now ends
+// as soon as it has tried every order, and after the table a line says so, which merge
+// passes over as it reads the table.
+TEST(CommandLine, NamesTheRunsThatProvedTheirLayoutOptimalAfterTheTable)
+{
+    const TemporaryFolder temporary;
+    const std::string parameters =
+        writeShippedParameters(temporary.path, {{"input/C1P1.txt", Fixtures + "six-pieces-leaving-waste.txt"}});
+    const std::string result = (temporary.path / "r.out").string();
+
+    const Outcome outcome = runQuietly({"run", parameters, "--runs", "2", "--seed", "3", "--output", result});
+
+    ASSERT_EQ(outcome.status, ExitOk) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const std::vector<std::string> lines = linesOf(outcome.out);
+    ASSERT_EQ(lines.size(), 7u) << outcome.out;
+    EXPECT_EQ(lines[1] + '\n', RunTableHeader);
+    EXPECT_EQ(columnOf(outcome.out, 5)[0], "721") << "the first population and the 720 orders of six pieces";
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
+              (std::vector<std::string>{"", "run 1: optimal: every order tried", "run 2: optimal: every order tried"}));
+
+    const std::string table = (temporary.path / "table.txt").string();
+    std::ofstream(table) << outcome.out;
+    const std::string merged = (temporary.path / "merged.out").string();
+    const Outcome merge = run({"merge", result, table, "--output", merged});
+    ASSERT_EQ(merge.status, ExitOk) << merge.err;
+    EXPECT_EQ(contentsOf(merged), contentsOf(result));
+}
+
 // Ctrl+C sets the interrupt: the run under way ends after its generation, writes its best
 // order so far like a finished run, the table is printed and the status says so.
 TEST(CommandLine, AnInterruptEndsTheRunsUnderWayAndKeepsTheirBestOrders)

@@ -1,5 +1,6 @@
 #include "evo/algorithms/Algorithm.h"
 
+#include "evo/core/EvaluateOp.h"
 #include "evo/engine/State.h"
 #include "evo/population/Population.h"
 #include "evo/population/StatCalc.h"
@@ -68,6 +69,53 @@ TEST(Algorithm, CountsEveryEvaluationOnDemeZero)
             EXPECT_NE(individual->fitness, nullptr);
     }
     EXPECT_EQ(state->context()->evaluated, population[1]->individuals()[0]);
+}
+
+// Asks the run to end while it evaluates, as a stop request or a time limit does while a
+// long layout is under way, and scores each individual by the evaluations made so far.
+class EndingEvaluator : public EvaluateOp {
+public:
+    FitnessP evaluate(IndividualP) override
+    {
+        ++evaluations;
+        if (const ServicesP owner = state.lock())
+            owner->requestTermination();
+        return test::fitnessOf(static_cast<double>(evaluations));
+    }
+
+    std::weak_ptr<Services> state;
+    std::uint64_t evaluations = 0;
+};
+
+// The first population was evaluated whole, one long layout after another, however long
+// the run had been told to end; now the individuals after the stop become copies of the
+// first, each with its fitness, in its own place.
+TEST(Algorithm, StopsEvaluatingTheFirstPopulationOnceTheRunShouldEnd)
+{
+    const auto algorithm = std::make_shared<RecordingAlgorithm>();
+    const StateP state = twoDemeState(algorithm);
+    const auto evaluator = std::make_shared<EndingEvaluator>();
+    evaluator->state = state;
+    algorithm->evaluator = evaluator;
+
+    EXPECT_TRUE(algorithm->evaluatePopulation(state));
+
+    EXPECT_EQ(evaluator->evaluations, 1u);
+    const Population& population = *state->population();
+    EXPECT_EQ(population[0]->statistics()->evaluations(), 1u);
+    const IndividualP& first = (*population[0])[0];
+    for (const DemeP& deme : population) {
+        for (std::uint32_t position = 0; position < deme->size(); ++position) {
+            const IndividualP& individual = (*deme)[position];
+            ASSERT_NE(individual->fitness, nullptr);
+            EXPECT_EQ(individual->fitness->value(), 1.0);
+            EXPECT_EQ(test::orderOf(individual), test::orderOf(first));
+            EXPECT_EQ(individual->position, position);
+            if (individual != first) {
+                EXPECT_NE(individual->fitness, first->fitness) << "a copy has a fitness of its own";
+            }
+        }
+    }
 }
 
 TEST(Algorithm, DropsOnlyTheFirstOccurrenceOfTheSameObject)

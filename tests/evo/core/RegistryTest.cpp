@@ -115,6 +115,22 @@ TEST(Registry, ModifyInstallsANewValueAndLeavesHeldValuesAlone)
     EXPECT_TRUE(registry.isOverridden("log.filename"));
 }
 
+// A command line drops a limit the parameter file sets by restoring it: the value read is
+// the declared one again, and features that switch on when the key is set switch off.
+TEST(Registry, RestoresTheDeclaredValueAsIfNothingHadSetIt)
+{
+    Registry registry;
+    registry.declare("term.seconds", 0.0, ParamKind::Double, "");
+    ASSERT_TRUE(registry.modify("term.seconds", 10.0));
+
+    EXPECT_TRUE(registry.restore("term.seconds"));
+
+    EXPECT_EQ(registry.read<double>("term.seconds"), 0.0);
+    EXPECT_FALSE(registry.isOverridden("term.seconds"));
+    EXPECT_FALSE(registry.restore("term.eval"));
+    EXPECT_FALSE(registry.isDeclared("term.eval")) << "restore must not declare";
+}
+
 TEST(Registry, RejectsValuesOfAnotherKind)
 {
     Registry registry;

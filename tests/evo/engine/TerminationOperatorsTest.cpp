@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 namespace evo {
@@ -211,6 +213,82 @@ TEST(TerminationOperators, BoundStopsOnceTheBestReachesTheEvaluatorsBound)
             EXPECT_EQ(applyAndListen(op, state), c.message);
         }
     }
+}
+
+// The reason a run stopped for was once only in the log; each operator now gives the run
+// its own, the first reason given staying the run's, and the bound's is a proof.
+TEST(TerminationOperators, GiveTheRunTheirReasonTheFirstOneStaying)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Operator>()> make;
+        std::vector<std::pair<std::string, ParamValue>> settings;
+        std::function<void(const StateP&)> reachLimit;
+        std::string reason;
+    } cases[] = {
+        {"stagnation", [] { return std::make_unique<TermStagnationOp>(); }, {{"term.stagnation", std::uint32_t{2}}},
+         [](const StateP& state) { state->context()->generation = 3; }, "no improvement in 2 generations"},
+        {"generations", [] { return std::make_unique<TermMaxGenOp>(); }, {{"term.maxgen", std::uint64_t{4}}},
+         [](const StateP& state) { state->context()->generation = 4; }, "generation limit reached"},
+        {"fitness value", [] { return std::make_unique<TermFitnessValOp>(); }, {{"term.fitnessval", 60.0}},
+         [](const StateP& state) {
+             state->population()->statistics()->initialize(state);
+             state->population()->statistics()->measure(test::scoredIndividuals({50.0, 80.0}));
+         },
+         "fitness value reached"},
+        {"whole seconds", [] { return std::make_unique<TermMaxTimeOp>(); }, {{"term.maxtime", std::uint32_t{0}}},
+         [](const StateP& state) { state->recordElapsedSeconds(1); }, "time limit reached"},
+        {"evaluations", [] { return std::make_unique<TermMaxEvalOp>(); }, {{"term.eval", std::uint64_t{3}}},
+         [](const StateP& state) { state->population()->statistics()->countEvaluations(3); },
+         "evaluation limit reached"},
+        {"seconds", [] { return std::make_unique<TermSecondsOp>(); }, {{"term.seconds", 0.0}}, [](const StateP&) {},
+         "time limit reached"},
+        {"bound", [] { return std::make_unique<TermBoundOp>(); }, {{"term.bound", std::uint32_t{1}}},
+         [](const StateP& state) {
+             state->setEvaluator(std::make_shared<BoundedEvaluator>(4.0));
+             state->hallOfFame()->initialize(state);
+             state->hallOfFame()->offer(test::scoredIndividuals({4.0}));
+         },
+         "optimal: reaches the fitness bound"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Operator> op = c.make();
+        const StateP state = stateWith(*op, c.settings);
+        ASSERT_TRUE(op->initialize(state));
+        c.reachLimit(state);
+        EXPECT_EQ(state->stopReason(), "");
+        test::CapturedStream out(std::cout);
+        op->apply(state);
+        EXPECT_EQ(state->stopReason(), c.reason);
+        state->requestTermination("a later reason");
+        EXPECT_EQ(state->stopReason(), c.reason);
+    }
+}
+
+// Only the operators that watch the clock end a generation's loops at once; a loop asks
+// them between evaluations.
+TEST(TerminationOperators, ThoseOnTheClockEndLoopsWithinAGeneration)
+{
+    TermSecondsOp over;
+    const StateP overState = stateWith(over, {{"term.seconds", 0.0}});
+    over.initialize(overState);
+    EXPECT_TRUE(over.stopsNow(overState));
+
+    TermSecondsOp within;
+    const StateP withinState = stateWith(within, {{"term.seconds", 1e6}});
+    within.initialize(withinState);
+    EXPECT_FALSE(within.stopsNow(withinState));
+
+    TermMaxTimeOp wholeSeconds;
+    const StateP wholeState = stateWith(wholeSeconds, {{"term.maxtime", std::uint32_t{1000000}}});
+    wholeSeconds.initialize(wholeState);
+    EXPECT_FALSE(wholeSeconds.stopsNow(wholeState));
+
+    TermMaxGenOp generations;
+    const StateP generationState = stateWith(generations, {{"term.maxgen", std::uint64_t{0}}});
+    generations.initialize(generationState);
+    EXPECT_FALSE(generations.stopsNow(generationState)) << "counts are checked between generations";
 }
 
 // A long run of fast evaluations passes 2^32 generations or evaluations; counted in 32

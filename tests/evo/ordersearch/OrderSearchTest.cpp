@@ -2,6 +2,7 @@
 
 #include "evo/ordersearch/FullOrderEvaluation.h"
 
+#include "evo/core/StopCheck.h"
 #include "evo/engine/State.h"
 #include "evo/population/FitnessMax.h"
 #include "evo/population/HallOfFame.h"
@@ -123,17 +124,20 @@ struct SearchRun {
 };
 
 SearchRun runSearch(const std::string& algorithm, const std::string& entries, const EvaluateOpP& evaluator,
-                    const std::string& registry, bool run = true)
+                    const std::string& registry, bool run = true, std::uint32_t size = 12,
+                    const OperatorP& userOperator = nullptr)
 {
     test::TemporaryFolder folder;
     const std::string path = (folder.path / "parameters.txt").string();
     std::ofstream(path) << "<EVO><Algorithm><" << algorithm << ">" << entries << "</" << algorithm
-                        << "></Algorithm><Genotype><Permutation><Entry key=\"size\">12</Entry>"
+                        << "></Algorithm><Genotype><Permutation><Entry key=\"size\">" << size << "</Entry>"
                            "<Entry key=\"crx.OX\">1</Entry><Entry key=\"mut.ins\">1</Entry></Permutation></Genotype>"
                            "<Registry><Entry key=\"log.level\">0</Entry>"
                         << registry << "</Registry></EVO>";
     SearchRun result{std::make_shared<State>(), false, "", ""};
     result.state->setEvaluator(evaluator);
+    if (userOperator)
+        result.state->addUserOperator(userOperator);
     std::string program = "test";
     std::string file = path;
     char* arguments[] = {program.data(), file.data()};
@@ -219,6 +223,121 @@ TEST(OrderSearches, RepeatARunFromItsSeed)
         EXPECT_EQ(bests[0], bests[1]);
         EXPECT_EQ(counts[0], counts[1]);
     }
+}
+
+// A problem of few distinct orders is searched no longer than it takes to try them all:
+// the best of them is proved optimal, which ends the run unless "term.bound" is 0.
+TEST(OrderSearches, TryEveryOrderOfASmallProblemAndProveTheBestOptimal)
+{
+    for (const SearchCase& c : Searches) {
+        for (const bool offered : {true, false}) {
+            if (c.needsOrders && !offered)
+                continue;
+            for (const std::uint32_t bound : {1u, 0u}) {
+                SCOPED_TRACE(std::string(c.name) + (offered ? ", classes of pairs" : ", every item a class")
+                             + ", term.bound " + std::to_string(bound));
+                std::shared_ptr<PairsEvaluator> evaluator = std::make_shared<PairsEvaluator>();
+                if (offered) {
+                    auto orders = std::make_shared<PairsOrderEvaluator>();
+                    orders->size = 5;
+                    evaluator = orders;
+                }
+                const SearchRun run = runSearch(
+                    c.algorithm, c.entries, evaluator,
+                    "<Entry key=\"population.size\">3</Entry><Entry key=\"term.maxgen\">40</Entry>"
+                    "<Entry key=\"randomizer.seed\">5</Entry><Entry key=\"term.bound\">"
+                        + std::to_string(bound) + "</Entry>",
+                    true, 5);
+                ASSERT_TRUE(run.initialized) << run.err;
+
+                EXPECT_EQ(run.state->hallOfFame()->best()[0]->fitness->value(), 5.0);
+                if (bound == 1) {
+                    EXPECT_EQ(run.state->stopReason(), "optimal: every order tried");
+                    EXPECT_EQ(run.state->generation(), 1u);
+                    // Items 0 1, 2 3 and 4 in classes: 5! / (2! 2!) orders; each its own: 5!.
+                    EXPECT_EQ(run.state->population()->statistics()->evaluations(), 3u + (offered ? 30u : 120u));
+                } else {
+                    EXPECT_EQ(run.state->stopReason(), "generation limit reached");
+                    EXPECT_EQ(run.state->generation(), 40u);
+                }
+            }
+        }
+    }
+}
+
+// Says the run should end once the evaluator has made `after` evaluations, as a stop
+// request does whenever it comes, and then ends it.
+class StopAfterEvaluations : public Operator {
+public:
+    StopAfterEvaluations(std::shared_ptr<PairsEvaluator> counted, std::uint64_t after)
+        : evaluator(std::move(counted)), limit(after)
+    {
+    }
+
+    bool stopsNow(ServicesP) override { return evaluator->evaluations >= limit; }
+
+    bool apply(ServicesP state) override
+    {
+        if (stopsNow(state))
+            state->requestTermination("stopped on request");
+        return true;
+    }
+
+private:
+    std::shared_ptr<PairsEvaluator> evaluator;
+    std::uint64_t limit;
+};
+
+// A generation of a billion moves went on to its end whatever the run was told, so a stop
+// or a time limit waited for it; the walks, the beam and the tournament now end it at once.
+TEST(OrderSearches, EndTheirGenerationOnceTheRunShouldEnd)
+{
+    const struct {
+        const char* name;
+        const char* algorithm;
+        const char* entries;
+    } cases[] = {
+        {"walks", "LocalSearch", "<Entry key=\"steps\">1000000000</Entry>"},
+        {"memetic", "MemeticTournament", "<Entry key=\"steps\">1000000000</Entry>"},
+        {"beam, then walks", "BeamSearch", "<Entry key=\"maxwidth\">4</Entry><Entry key=\"steps\">1000000000</Entry>"},
+    };
+    constexpr std::uint64_t StopAfter = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto evaluator = std::make_shared<PairsOrderEvaluator>();
+        evaluator->size = 12;
+        const SearchRun run = runSearch(c.algorithm, c.entries, evaluator,
+                                        "<Entry key=\"population.size\">3</Entry><Entry key=\"term.maxgen\">100000"
+                                        "</Entry><Entry key=\"randomizer.seed\">11</Entry>",
+                                        true, 12, std::make_shared<StopAfterEvaluations>(evaluator, StopAfter));
+        ASSERT_TRUE(run.initialized) << run.err;
+
+        EXPECT_EQ(run.state->stopReason(), "stopped on request");
+        EXPECT_LE(evaluator->evaluations, StopAfter + StopCheck::MostCallsBetweenAsks);
+    }
+}
+
+// A beam without a limit of time or width once refused to start; limited by evaluations,
+// its phases take their shares of the evaluations, so a seed repeats the run exactly.
+TEST(OrderSearches, BeamSharesARunOfEvaluationsAlikeEveryTime)
+{
+    std::vector<std::string> logs;
+    std::vector<Order> bests;
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        auto evaluator = std::make_shared<PairsOrderEvaluator>();
+        evaluator->size = 12;
+        const SearchRun run = runSearch("BeamSearch", "<Entry key=\"steps\">50</Entry>", evaluator,
+                                        "<Entry key=\"population.size\">2</Entry><Entry key=\"term.eval\">3000"
+                                        "</Entry><Entry key=\"randomizer.seed\">9</Entry>"
+                                        "<Entry key=\"log.level\">3</Entry>");
+        ASSERT_TRUE(run.initialized) << run.out << run.err;
+        EXPECT_EQ(run.state->stopReason(), "evaluation limit reached");
+        EXPECT_NE(run.out.find("BeamSearch: beam of width 1 done"), std::string::npos) << run.out;
+        logs.push_back(run.out.substr(run.out.find("Random seed")));
+        bests.push_back(test::orderOf(run.state->hallOfFame()->best()[0]));
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(bests[0], bests[1]);
 }
 
 TEST(OrderSearches, RefuseSettingsTheyCannotWorkWith)

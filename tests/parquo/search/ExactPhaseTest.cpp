@@ -217,5 +217,35 @@ TEST(ExactPhase, RunsFirstInTheBeamSearchWhereItCanSucceed)
     }
 }
 
+// A lossless order has the best fitness there is, so the beam search proves it optimal as
+// soon as its exact phase finds one, whichever limit shares out the run: time, or
+// evaluations, the exact phase then counting its prefixes as evaluations.
+TEST(ExactPhase, ProvesTheLosslessOrderItFindsOptimal)
+{
+    evo::test::TemporaryFolder folder;
+    for (const char* limit : {"<Entry key=\"term.seconds\">60</Entry>", "<Entry key=\"term.eval\">1000000</Entry>"}) {
+        SCOPED_TRACE(limit);
+        const std::string path = (folder.path / "parameters.txt").string();
+        std::ofstream(path) << "<EVO><Algorithm><BeamSearch/></Algorithm><Genotype><Permutation/></Genotype>"
+                               "<Registry><Entry key=\"log.level\">1</Entry><Entry key=\"tsp.infile\">input/C1P1.txt"
+                               "</Entry><Entry key=\"tsp.fitness\">fine</Entry><Entry key=\"term.bound\">1</Entry>"
+                               "<Entry key=\"population.size\">1</Entry><Entry key=\"randomizer.seed\">2</Entry>"
+                            << limit << "</Registry></EVO>";
+        const auto state = std::make_shared<evo::State>();
+        const auto evalOp = std::make_shared<ParquoEvalOp>();
+        state->setEvaluator(evalOp);
+        std::string program = "test";
+        std::string file = path;
+        char* arguments[] = {program.data(), file.data()};
+        evo::test::CapturedStream out(std::cout);
+        ASSERT_TRUE(state->initialize(2, arguments));
+        state->run();
+
+        EXPECT_EQ(state->stopReason(), "optimal: the exact search closed");
+        EXPECT_EQ(state->hallOfFame()->best()[0]->fitness->value(), evalOp->fitnessBound());
+        EXPECT_NE(out.text().find("Termination: optimal: the exact search closed\n"), std::string::npos) << out.text();
+    }
+}
+
 }  // namespace
 }  // namespace parquo

@@ -150,5 +150,33 @@ TEST(SearchBatch, EndsTheEnginesBatchWithTheReportOfARunThatCannotStart)
     EXPECT_EQ(batch.reports[0].errors, std::vector<std::string>{"Error: can't open batch statsfile (" + statistics + ")!"});
 }
 
+// A stop request waited for the generation under way, the first population's too, one
+// layout an individual; now a run ends between two evaluations, its report cut and saying
+// why, the individuals not yet laid out copies of the first.
+TEST(SearchBatch, AStopRequestEndsTheRunUnderWayBetweenTwoEvaluations)
+{
+    BatchSettings settings;
+    settings.run.programName = "test";
+    settings.run.parameterFile = "stopped.txt";
+    settings.run.parameterContent = "<EVO><Genotype><Permutation/></Genotype><Registry>"
+                                    "<Entry key=\"tsp.infile\">input/example.txt</Entry>"
+                                    "<Entry key=\"population.size\">50</Entry><Entry key=\"term.maxgen\">100</Entry>"
+                                    "<Entry key=\"log.level\">1</Entry></Registry></EVO>";
+    settings.runs = 3;
+    settings.stop = std::make_shared<std::atomic<bool>>(true);
+    std::vector<RunReport> reports;
+    const evo::test::CapturedStream out(std::cout);
+
+    runSearchBatch(settings, [](const ParquoEvalOp&) {}, [&](const RunReport& report) {
+        reports.push_back(report);
+        return true;
+    });
+
+    ASSERT_EQ(runsOf(reports), std::vector<std::size_t>{1});
+    EXPECT_TRUE(reports[0].cut);
+    EXPECT_EQ(reports[0].evaluations, 1u);
+    EXPECT_EQ(reports[0].stopReason, "stopped on request");
+}
+
 }  // namespace
 }  // namespace parquo
