@@ -180,6 +180,17 @@ struct UsageError {
 // why, this one stops without a word.
 struct SilentStop {};
 
+// Ends a command that Ctrl+C or a request to terminate stopped, with ExitInterrupted.
+struct Interrupted {};
+
+// Throws Interrupted once `interrupt` is set: long commands ask between their lines and
+// layouts, so that what they wrote is whole.
+void heed(const std::atomic<bool>* interrupt)
+{
+    if (interrupt && *interrupt)
+        throw Interrupted{};
+}
+
 // The words after a command's name: its operands, named in messages by `operandNames` of
 // which the first `required` must be given (and, when `repeated`, any number after them
 // again and again in the names' order), and its options that take a value. Room is left for
@@ -385,7 +396,7 @@ private:
     std::optional<ResultFileWriter> file;
 };
 
-int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
+int layoutCommand(const std::vector<std::string>& words, std::ostream& out, const std::atomic<bool>* interrupt)
 {
     CommandWords command("layout", {"PROBLEM_FILE", "RESULT_FILE"}, 1);
     command.addOption("--svg", "DIR", "a folder");
@@ -406,8 +417,8 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
         resultFile = openResultFile(path);
         if (svgFolder || csvPath) {
             ResultFileReader check(*resultFile, path, problem.orderLength());
-            while (check.next()) {
-            }
+            while (check.next())
+                heed(interrupt);
             resultFile->clear();
             resultFile->seekg(0);
         }
@@ -431,6 +442,7 @@ int layoutCommand(const std::vector<std::string>& words, std::ostream& out)
     const LowerBound bound = bestLowerBound(problem);
     std::string table = problemFacts(problemFile, problem, bound) + "line\tfitness\theight\tgap\n";
     const auto show = [&](const StoredOrder& stored) {
+        heed(interrupt);
         if (svgFolder || placements) {
             const parquo_graphics::GraphicsStructP layout = bottomLeftFill(problem, stored.order);
             if (svgFolder)
@@ -837,7 +849,8 @@ RunTable runTableOf(const std::string& path)
     return readRunTable(in, path);
 }
 
-int mergeCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+int mergeCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                 const std::atomic<bool>* interrupt)
 {
     CommandWords command("merge", {"RESULT_FILE", "TABLE"}, 2, true);
     command.addOption("--output", "RESULT_FILE", "a file");
@@ -867,8 +880,10 @@ int mergeCommand(const std::vector<std::string>& words, std::ostream& out, std::
         std::ifstream in = openResultFile(operands[k]);
         ResultFileReader reader(in, operands[k], table.orderLength);
         std::size_t orders = 0;
-        while (reader.next())
+        while (reader.next()) {
+            heed(interrupt);
             ++orders;
+        }
         if (orders != table.rows.size())
             throw RunTableError(operands[k] + " holds " + std::to_string(orders) + (orders == 1 ? " order" : " orders")
                                 + ", but its run table " + operands[k + 1] + " has "
@@ -883,6 +898,7 @@ int mergeCommand(const std::vector<std::string>& words, std::ostream& out, std::
         std::ifstream in = openResultFile(operands[k]);
         ResultFileReader reader(in, operands[k], tables[k / 2].orderLength);
         for (const RunTable::Row& row : tables[k / 2].rows) {
+            heed(interrupt);
             merged.append(resultLine(reader.next()->order));
             ++run;
             text += std::to_string(run);
@@ -899,7 +915,7 @@ int mergeCommand(const std::vector<std::string>& words, std::ostream& out, std::
     return ExitOk;
 }
 
-int checkCommand(const std::vector<std::string>& words, std::ostream& out)
+int checkCommand(const std::vector<std::string>& words, std::ostream& out, const std::atomic<bool>* interrupt)
 {
     CommandWords command("check", {"PROBLEM_FILE", "PLACEMENTS_FILE"}, 2);
     command.parse(words);
@@ -915,6 +931,7 @@ int checkCommand(const std::vector<std::string>& words, std::ostream& out)
         throw PlacementsFileError(path + ": holds no layout, only the header");
     std::size_t faults = 0;
     for (const PlacementBlock& block : blocks) {
+        heed(interrupt);
         const std::string name = block.kind + ' ' + std::to_string(block.number) + ": ";
         const LayoutCheckResult result = checkLayout(problem, block.placements);
         for (const std::string& fault : result.faults)
@@ -933,7 +950,7 @@ int checkCommand(const std::vector<std::string>& words, std::ostream& out)
     return ExitOk;
 }
 
-int convertCommand(const std::vector<std::string>& words, std::ostream& out)
+int convertCommand(const std::vector<std::string>& words, std::ostream& out, const std::atomic<bool>* interrupt)
 {
     CommandWords command("convert", {"INPUT"}, 1);
     addCutOptions(command);
@@ -942,6 +959,7 @@ int convertCommand(const std::vector<std::string>& words, std::ostream& out)
     const std::string& input = command.operands()[0];
     const std::optional<std::string> output = command.option("--output");
     const std::string text = convertedList(command, input);
+    heed(interrupt);
     if (!output) {
         out << text;
         return ExitOk;
@@ -980,13 +998,13 @@ int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (args[0] == "run")
             return runCommand(words, out, err, interrupt);
         if (args[0] == "layout")
-            return layoutCommand(words, out);
+            return layoutCommand(words, out, interrupt);
         if (args[0] == "check")
-            return checkCommand(words, out);
+            return checkCommand(words, out, interrupt);
         if (args[0] == "merge")
-            return mergeCommand(words, out, err);
+            return mergeCommand(words, out, err, interrupt);
         if (args[0] == "convert")
-            return convertCommand(words, out);
+            return convertCommand(words, out, interrupt);
         if (args[0] == "pardump")
             return pardumpCommand(words);
         throw UsageError{"unknown command " + args[0]};
@@ -997,6 +1015,9 @@ int runWords(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return ExitUsage;
     } catch (const SilentStop&) {
         return ExitBadInput;
+    } catch (const Interrupted&) {
+        err << "parquo2d-cli: stopped; the files written so far are whole\n";
+        return ExitInterrupted;
     } catch (const std::exception& failure) {
         err << "parquo2d-cli: " << failure.what() << '\n';
         return ExitBadInput;

@@ -537,6 +537,34 @@ TEST(CommandLine, AnInterruptEndsTheRunsUnderWayAndKeepsTheirBestOrders)
     EXPECT_EQ(linesOf(contentsOf(result)).size(), 1u);
 }
 
+// Every command heeds Ctrl+C between its lines and layouts: it stops with 130 and says so,
+// what it wrote whole.
+TEST(CommandLine, EveryCommandStopsOnAnInterrupt)
+{
+    const TemporaryFolder temporary;
+    const std::string csv = (temporary.path / "p.csv").string();
+    std::ofstream(csv) << "line,piece,type,x,y,width,height\n1,0,1,0,0,6,1\n1,3,3,6,0,4,1\n1,1,2,0,1,5,2\n1,2,2,5,1,5,2\n";
+    const std::string table = (temporary.path / "t.txt").string();
+    std::ofstream(table) << ExampleFacts << RunTableHeader << "1\t100\t3\t0.00%\t3\t10\t0.00\n";
+    const std::string result = (temporary.path / "r.out").string();
+    std::ofstream(result) << "0\t3\t1\t2\t\n";
+    const std::vector<std::vector<std::string>> commands{
+        {"layout", "input/example.txt"},
+        {"check", "input/example.txt", csv},
+        {"merge", result, table, "--output", (temporary.path / "m.out").string()},
+        {"convert", "input/example.csv"},
+    };
+    for (const std::vector<std::string>& words : commands) {
+        SCOPED_TRACE(words.front());
+        std::atomic<bool> interrupt{true};
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runCommandLine(words, out, err, &interrupt), ExitInterrupted);
+        EXPECT_EQ(err.str(), "parquo2d-cli: stopped; the files written so far are whole\n");
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
 // The runner's own Ctrl+C, termination requests and hang-ups reach the interrupt: the
 // program stops with 130, its table printed and the run under way's best order written.
 TEST(CommandLine, ASignalToTheRunnerEndsItsBatchWithTheRunsBestOrders)
