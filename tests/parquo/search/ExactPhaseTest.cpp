@@ -47,6 +47,30 @@ ParquoEvalOpP loaded(const std::string& problemFile)
     return evalOp;
 }
 
+// An engine initialised from the parameter file at `path` and run to its end, with what it
+// printed; not run when it could not start.
+struct EngineRun {
+    evo::StateP state = std::make_shared<evo::State>();
+    ParquoEvalOpP evalOp = std::make_shared<ParquoEvalOp>();
+    bool started = false;
+    std::string printed;
+};
+
+EngineRun runEngine(const std::string& path)
+{
+    EngineRun run;
+    run.state->setEvaluator(run.evalOp);
+    std::string program = "test";
+    std::string file = path;
+    char* arguments[] = {program.data(), file.data()};
+    evo::test::CapturedStream out(std::cout);
+    run.started = run.state->initialize(2, arguments);
+    if (run.started)
+        run.state->run();
+    run.printed = out.text();
+    return run;
+}
+
 // What a search offered, and how it ended.
 struct Search {
     std::vector<std::pair<Order, double>> offers;
@@ -198,19 +222,14 @@ TEST(ExactPhase, RunsFirstInTheBeamSearchWhereItCanSucceed)
                                "<Entry key=\"term.maxgen\">50</Entry><Entry key=\"term.bound\">1</Entry>"
                                "<Entry key=\"population.size\">1</Entry><Entry key=\"randomizer.seed\">2</Entry>"
                                "</Registry></EVO>";
-        const auto state = std::make_shared<evo::State>();
-        const auto evalOp = std::make_shared<ParquoEvalOp>();
-        state->setEvaluator(evalOp);
-        std::string program = "test";
-        std::string file = path;
-        char* arguments[] = {program.data(), file.data()};
-        evo::test::CapturedStream out(std::cout);
-        ASSERT_TRUE(state->initialize(2, arguments));
-        state->run();
+        const EngineRun run = runEngine(path);
+        ASSERT_TRUE(run.started);
+        const evo::StateP& state = run.state;
+        const ParquoEvalOpP& evalOp = run.evalOp;
 
-        EXPECT_EQ(out.text().find("BeamSearch: the exact search found a lossless order") != std::string::npos,
+        EXPECT_EQ(run.printed.find("BeamSearch: the exact search found a lossless order") != std::string::npos,
                   c.searched)
-            << out.text();
+            << run.printed;
         if (c.searched) {
             EXPECT_EQ(state->hallOfFame()->best()[0]->fitness->value(), evalOp->fitnessBound());
         }
@@ -231,19 +250,14 @@ TEST(ExactPhase, ProvesTheLosslessOrderItFindsOptimal)
                                "</Entry><Entry key=\"tsp.fitness\">fine</Entry><Entry key=\"term.bound\">1</Entry>"
                                "<Entry key=\"population.size\">1</Entry><Entry key=\"randomizer.seed\">2</Entry>"
                             << limit << "</Registry></EVO>";
-        const auto state = std::make_shared<evo::State>();
-        const auto evalOp = std::make_shared<ParquoEvalOp>();
-        state->setEvaluator(evalOp);
-        std::string program = "test";
-        std::string file = path;
-        char* arguments[] = {program.data(), file.data()};
-        evo::test::CapturedStream out(std::cout);
-        ASSERT_TRUE(state->initialize(2, arguments));
-        state->run();
+        const EngineRun run = runEngine(path);
+        ASSERT_TRUE(run.started);
+        const evo::StateP& state = run.state;
+        const ParquoEvalOpP& evalOp = run.evalOp;
 
         EXPECT_EQ(state->stopReason(), "optimal: the exact search closed");
         EXPECT_EQ(state->hallOfFame()->best()[0]->fitness->value(), evalOp->fitnessBound());
-        EXPECT_NE(out.text().find("Termination: optimal: the exact search closed\n"), std::string::npos) << out.text();
+        EXPECT_NE(run.printed.find("Termination: optimal: the exact search closed\n"), std::string::npos) << run.printed;
     }
 }
 
